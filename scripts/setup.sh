@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Lumivex, builds it, then starts it (run) or runs every test
+# headless (test). Installs only the Debian packages that are missing.
+set -euo pipefail
+
+mode=${1:-}
+if [[ $mode != run && $mode != test ]]; then
+    echo "usage: $0 run|test" >&2
+    exit 2
+fi
+
+cd "$(dirname "$0")/.."
+
+packages=(
+    cmake ninja-build g++          # build tools
+    qt6-base-dev                   # Qt 6 Widgets and Qt Test, with the xcb and offscreen platforms
+    libgtest-dev                   # GoogleTest for the toolkit-free core
+    fonts-dejavu-core              # DejaVu Sans stands in for Verdana and MS Sans Serif
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=${LUMIVEX_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+
+if [[ $mode == run ]]; then
+    exec "$build/lumivex"
+fi
+ctest --test-dir "$build" --output-on-failure

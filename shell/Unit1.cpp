@@ -1,0 +1,356 @@
+#include "Unit1.h"
+
+#include "Fonts.h"
+#include "PracticeTexts.h"
+
+#include <QCloseEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTime>
+
+namespace {
+
+const QColor Silver(192, 192, 192);
+const QColor SkyBlue(166, 202, 240);
+
+const QString StartHint = QStringLiteral(
+    "Если с того времени прошло 30 минут, то можно завершать сегодняшние занятия... :)))");
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+/// Binds a trial timer of the core to a timer of the window.
+class TForm1::TimerLink final : public trials::TrialTimer {
+public:
+    explicit TimerLink(ui::Timer& timer)
+        : timer_(timer) {}
+    void Enable() override { timer_.setEnabled(true); }
+    void Disable() override { timer_.setEnabled(false); }
+    bool IsEnabled() const override { return timer_.isEnabled(); }
+
+private:
+    ui::Timer& timer_;
+};
+
+TForm1::TForm1(QWidget* parent)
+    : ui::Form(QStringLiteral("Form1"), parent) {
+    setWindowTitle(QStringLiteral("Lumivex 0.3"));
+    setFont(ui::font(ui::MsSansSerif, 11));
+    CreateControls();
+    CreateMenu();
+
+    Timer1 = new ui::Timer(1, false, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2 = new ui::Timer(500, true, this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    revealLink_ = std::make_unique<TimerLink>(*Timer1);
+    hideLink_ = std::make_unique<TimerLink>(*Timer2);
+    practice_ = std::make_unique<trials::Practice>(
+        trials::Practice::Parts{*this, *revealLink_, *hideLink_, random_, [] {
+                                    return QLocale::system()
+                                        .toString(QTime::currentTime(), QLocale::LongFormat)
+                                        .toStdString();
+                                }});
+
+    BindEvents();
+    setOuterGeometry(QRect(194, 107, 483, 320));
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    QWidget* c = client();
+    const QFont v = ui::font(ui::Verdana, 11);
+
+    Label16 = new ui::Label(c, QStringLiteral("Label16"), QRect(8, 0, 129, 33));
+    Label16->setFont(ui::font(ui::Verdana, 11, true));
+    Label16->setColour(Qt::red);
+    Label16->setWordWrap(true);
+    Label16->setText(QStringLiteral("30 минут прошли. На сегодня всё :)))"));
+    Label16->hide();
+
+    Shape4 = new ui::Shape(c, QStringLiteral("Shape4"), QRect(200, 96, 105, 145));
+    Shape4->setNoFill();
+    Shape4->setPen(Qt::red, 1);
+
+    Shape1 = new ui::Shape(c, QStringLiteral("Shape1"), QRect(24, 32, 137, 201));
+    Shape1->setFill(Silver);
+    Shape1->setPen(SkyBlue, 2);
+    Shape1->setToolTip(QStringLiteral(
+        "Необходимо с помощью интуиции определить цвет этой карты (белый или чёрный), и после "
+        "этого нажать на белый или чёрный прямоугольник справа."));
+
+    Shape2 = new ui::Shape(c, QStringLiteral("Shape2"), QRect(208, 104, 89, 129));
+    Shape2->setFill(Qt::white);
+    Shape2->setPen(SkyBlue, 1);
+
+    Shape3 = new ui::Shape(c, QStringLiteral("Shape3"), QRect(328, 104, 89, 129));
+    Shape3->setFill(Qt::black);
+    Shape3->setPen(SkyBlue, 1);
+
+    auto label = [&](const char* name, auto where, const QString& text,
+                     const QColor& colour = Qt::black) {
+        auto* l = new ui::Label(c, QString::fromLatin1(name), where);
+        l->setFont(v);
+        l->setColour(colour);
+        l->setText(text);
+        return l;
+    };
+    Label1 = label("Label1", QPoint(208, 32), QStringLiteral("Правильных:"));
+    Label2 = label("Label2", QPoint(208, 16), QStringLiteral("Неправильных:"));
+    Label3 = label("Label3", QPoint(208, 48), QStringLiteral("Всего:"));
+    Label5 = label("Label5", QRect(312, 32, 41, 17), QStringLiteral("0"));
+    Label4 = label("Label4", QRect(312, 16, 41, 17), QStringLiteral("0"));
+    Label6 = label("Label6", QRect(312, 48, 145, 17), QStringLiteral("0   (осталось 30)"));
+    Label8 =
+        label("Label8", QRect(352, 32, 73, 17), QString::fromLatin1(trials::InitialPercentText));
+    Label7 = label("Label7", QPoint(208, 64), QStringLiteral("Подряд:"), Qt::red);
+    Label7->hide();
+    Label9 = label("Label9", QRect(312, 64, 41, 17), QStringLiteral("0"), Qt::red);
+    Label9->hide();
+    Label11 =
+        label("Label11", QRect(344, 242, 125, 26), QStringLiteral("Проверка (30 карт)"), Silver);
+    Label11->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    Label11->setWordWrap(true);
+    Label12 = label("Label12", QPoint(8, 8), QStringLiteral("Начало:"));
+    Label13 = label("Label13", QRect(58, 8, 33, 13), QString(), Qt::blue);
+    Label14 = label("Label14", QPoint(96, 8), QStringLiteral("Прошло минут:"));
+    Label15 = label("Label15", QRect(186, 8, 23, 13), QStringLiteral("0"), Qt::blue);
+    for (ui::Label* l : {Label12, Label13, Label14, Label15})
+        l->setToolTip(StartHint);
+
+    auto button = [&](const char* name, const QRect& geometry, const QString& caption,
+                      const QString& hint = QString()) {
+        auto* b = new ui::Button(c, QString::fromLatin1(name), geometry, caption);
+        b->setToolTip(hint);
+        return b;
+    };
+    Button1 = button("Button1", QRect(216, 208, 73, 17), QStringLiteral("+"));
+    Button2 = button("Button2", QRect(336, 208, 73, 17), QStringLiteral("-"));
+    Button3 = button("Button3", QRect(440, 24, 25, 17), QStringLiteral("-"),
+                     QStringLiteral("Убрать промежуточные результаты"));
+    Button4 = button("Button4", QRect(440, 48, 25, 17), QStringLiteral("-"),
+                     QStringLiteral("Убрать количество пройденных и оставшихся карт"));
+    Button5 = button("Button5", QRect(128, 248, 97, 17), QStringLiteral("Цитаты"));
+    Button6 = button("Button6", QRect(232, 248, 97, 17), QStringLiteral("Клавиши"),
+                     QStringLiteral("Изменить клавиши выбора карты"));
+    Button7 = button("Button7", QRect(8, 248, 113, 17), QStringLiteral("Начать сначала"));
+    Button8 =
+        button("Button8", QRect(440, 4, 25, 17), QStringLiteral("0"), QStringLiteral("Обнулить"));
+    // Tab order follows the table, starting with "+".
+    const std::initializer_list<QWidget*> order{Button1, Button2, Button3, Button4,
+                                                Button5, Button6, Button7, Button8};
+    for (auto it = order.begin(); it + 1 != order.end(); ++it)
+        QWidget::setTabOrder(*it, *(it + 1));
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    N1 = bar->addMenu(QStringLiteral("Файл"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = new ui::MenuItem(QStringLiteral("N2"), QStringLiteral("Начать сначала"), this);
+    N1->addAction(N2);
+    N3 = N1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = new ui::MenuItem(QStringLiteral("N4"), QStringLiteral("Выход"), this);
+    N1->addAction(N4);
+
+    N7 = bar->addMenu(QStringLiteral("Настройки"));
+    N7->setObjectName(QStringLiteral("N7"));
+    QActionGroup* modes = ui::radioGroup(this);
+    N8 =
+        new ui::MenuItem(QStringLiteral("N8"),
+                         QStringLiteral("Режим тренировки (неограниченное количество карт)"), this);
+    N9 = new ui::MenuItem(QStringLiteral("N9"), QStringLiteral("Режим тестирования (30 карт)"),
+                          this);
+    N91 = new ui::MenuItem(QStringLiteral("N91"), QStringLiteral("Режим тестирования (100 карт)"),
+                           this);
+    for (ui::MenuItem* item : {N8, N9, N91}) {
+        item->setRadioItem(modes);
+        N7->addAction(item);
+    }
+    N9->setCheckMark(true);
+    N6 = N7->addSeparator();
+    N6->setObjectName(QStringLiteral("N6"));
+    N10 = new ui::MenuItem(QStringLiteral("N10"), QStringLiteral("Показывать цитаты"), this);
+    N11 = new ui::MenuItem(QStringLiteral("N11"), QStringLiteral("Задержка после выбора"), this);
+    for (ui::MenuItem* item : {N10, N11}) {
+        item->setCheckItem();
+        item->setCheckMark(true);
+        N7->addAction(item);
+    }
+
+    N5 = new ui::MenuItem(QStringLiteral("N5"), QStringLiteral("О программе"), this);
+    bar->addAction(N5);
+}
+
+void TForm1::BindEvents() {
+    connect(Shape2, &ui::Shape::mouseUp, this, &TForm1::Shape2MouseUp);
+    connect(Shape3, &ui::Shape::mouseUp, this, &TForm1::Shape3MouseUp);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button1, &ui::Button::entered, this, &TForm1::Button1Enter);
+    connect(Button2, &ui::Button::entered, this, &TForm1::Button2Enter);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Timer1, &ui::Timer::ticked, this, &TForm1::Timer1Timer);
+    connect(Timer2, &ui::Timer::ticked, this, &TForm1::Timer2Timer);
+    connect(N2, &ui::MenuItem::clicked, this, &TForm1::N2Click);
+    connect(N4, &ui::MenuItem::clicked, this, &TForm1::N4Click);
+    connect(N8, &ui::MenuItem::clicked, this, &TForm1::N8Click);
+    connect(N9, &ui::MenuItem::clicked, this, &TForm1::N9Click);
+    connect(N91, &ui::MenuItem::clicked, this, &TForm1::N91Click);
+    connect(N11, &ui::MenuItem::clicked, this, &TForm1::N11Click);
+}
+
+void TForm1::FormCreate() {
+    practice_->StartPractice();
+}
+
+void TForm1::Shape2MouseUp() {
+    practice_->RecordChoice(true);
+}
+void TForm1::Shape3MouseUp() {
+    practice_->RecordChoice(false);
+}
+void TForm1::Button1Click() {
+    practice_->RecordChoice(true);
+}
+void TForm1::Button2Click() {
+    practice_->RecordChoice(false);
+}
+void TForm1::Button1Enter() {
+    MoveSelectionFrame(trials::WhiteFrameLeft);
+}
+void TForm1::Button2Enter() {
+    MoveSelectionFrame(trials::BlackFrameLeft);
+}
+
+void TForm1::ToggleGroup(ui::Button* button, std::initializer_list<QWidget*> group) {
+    const bool show = button->text() != QStringLiteral("-");
+    button->setText(show ? QStringLiteral("-") : QStringLiteral("+"));
+    for (QWidget* w : group)
+        w->setVisible(show);
+}
+
+void TForm1::Button3Click() {
+    ToggleGroup(Button3, {Label1, Label2, Label4, Label5, Label8});
+    FocusWhiteButton();
+}
+
+void TForm1::Button4Click() {
+    ToggleGroup(Button4, {Label3, Label6});
+    FocusWhiteButton();
+}
+
+void TForm1::Button7Click() {
+    practice_->Restart();
+}
+void TForm1::Timer1Timer() {
+    practice_->RevealCard();
+}
+void TForm1::Timer2Timer() {
+    practice_->HideCard();
+}
+void TForm1::N2Click() {
+    practice_->Restart();
+}
+void TForm1::N4Click() {
+    close();
+}
+void TForm1::N8Click() {
+    practice_->SelectMode(trials::Training);
+}
+void TForm1::N9Click() {
+    practice_->SelectMode(trials::Test30);
+}
+void TForm1::N91Click() {
+    practice_->SelectMode(trials::Test100);
+}
+
+void TForm1::N11Click() {
+    N11->setCheckMark(!N11->checkMark());
+    practice_->SetDelayAfterChoice(N11->checkMark());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+void TForm1::SetTotalText(const std::string& text) {
+    Label6->setText(fromUtf8(text));
+}
+void TForm1::SetWrongCountText(const std::string& text) {
+    Label4->setText(fromUtf8(text));
+}
+void TForm1::SetRightCountText(const std::string& text) {
+    Label5->setText(fromUtf8(text));
+}
+void TForm1::SetPercentText(const std::string& text) {
+    Label8->setText(fromUtf8(text));
+}
+void TForm1::SetStreakText(const std::string& text) {
+    Label9->setText(fromUtf8(text));
+}
+
+void TForm1::ShowStreak(bool visible) {
+    Label7->setVisible(visible);
+    Label9->setVisible(visible);
+}
+
+void TForm1::SetModeCaption(const std::string& text) {
+    Label11->setText(fromUtf8(text));
+}
+
+void TForm1::CheckModeItem(std::int32_t mode) {
+    ui::MenuItem* items[] = {N8, N9, N91};
+    // The new mark first, so that the radio group never passes through an empty state.
+    items[mode]->setCheckMark(true);
+    for (std::int32_t other = trials::Training; other <= trials::Test100; ++other) {
+        if (other != mode)
+            items[other]->setCheckMark(false);
+    }
+}
+
+void TForm1::SetCardColour(trials::CardColour colour) {
+    switch (colour) {
+    case trials::CardColour::Covered:
+        Shape1->setFill(Silver);
+        break;
+    case trials::CardColour::White:
+        Shape1->setFill(Qt::white);
+        break;
+    case trials::CardColour::Black:
+        Shape1->setFill(Qt::black);
+        break;
+    }
+}
+
+void TForm1::MoveSelectionFrame(int left) {
+    Shape4->move(left, Shape4->y());
+}
+void TForm1::SetFrameWidth(int width) {
+    Shape4->setPenWidth(width);
+}
+void TForm1::FocusWhiteButton() {
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::EndOfTest() {
+    hide();
+    emit testEnded();
+}
+
+void TForm1::ShowStartTime(const std::string& text) {
+    Label13->setText(fromUtf8(text));
+}

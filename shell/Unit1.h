@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Button.h"
+#include "Form.h"
+#include "Label.h"
+#include "MenuItem.h"
+#include "Practice.h"
+#include "Random.h"
+#include "Shape.h"
+#include "Timer.h"
+
+#include <QMenu>
+
+/// The main window: the card, the two targets, the counters, the practice clock and the buttons.
+/// It shows the practice run and passes every input to it.
+class TForm1 : public ui::Form, private trials::PracticeView {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    trials::Practice& Practice() { return *practice_; }
+    const trials::PracticeState& State() const { return practice_->State(); }
+    trials::ClockRandom& Random() { return random_; }
+
+    // Controls, in painting order.
+    ui::Label* Label16;
+    ui::Shape* Shape4;
+    ui::Shape* Shape1;
+    ui::Shape* Shape2;
+    ui::Shape* Shape3;
+    ui::Label* Label1;
+    ui::Label* Label2;
+    ui::Label* Label3;
+    ui::Label* Label5;
+    ui::Label* Label4;
+    ui::Label* Label6;
+    ui::Label* Label8;
+    ui::Label* Label7;
+    ui::Label* Label9;
+    ui::Label* Label11;
+    ui::Label* Label12;
+    ui::Label* Label13;
+    ui::Label* Label14;
+    ui::Label* Label15;
+    ui::Button* Button1;
+    ui::Button* Button2;
+    ui::Button* Button3;
+    ui::Button* Button4;
+    ui::Button* Button5;
+    ui::Button* Button6;
+    ui::Button* Button7;
+    ui::Button* Button8;
+    ui::Timer* Timer1;
+    ui::Timer* Timer2;
+
+    // MainMenu1
+    QMenu* N1;
+    ui::MenuItem* N2;
+    QAction* N3;
+    ui::MenuItem* N4;
+    QMenu* N7;
+    ui::MenuItem* N8;
+    ui::MenuItem* N9;
+    ui::MenuItem* N91;
+    QAction* N6;
+    ui::MenuItem* N10;
+    ui::MenuItem* N11;
+    ui::MenuItem* N5;
+
+signals:
+    /// The last card of a test has been covered and the main window is hidden.
+    void testEnded();
+    /// The window was closed, through its title bar or "Выход": the program ends.
+    void closed();
+
+public slots:
+    void FormCreate();
+    void Shape2MouseUp();
+    void Shape3MouseUp();
+    void Button1Click();
+    void Button2Click();
+    void Button1Enter();
+    void Button2Enter();
+    void Button3Click();
+    void Button4Click();
+    void Button7Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void N2Click();
+    void N4Click();
+    void N8Click();
+    void N9Click();
+    void N91Click();
+    void N11Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class TimerLink;
+
+    void CreateControls();
+    void CreateMenu();
+    void BindEvents();
+    static void ToggleGroup(ui::Button* button, std::initializer_list<QWidget*> group);
+
+    // PracticeView
+    void SetTotalText(const std::string& text) override;
+    void SetWrongCountText(const std::string& text) override;
+    void SetRightCountText(const std::string& text) override;
+    void SetPercentText(const std::string& text) override;
+    void SetStreakText(const std::string& text) override;
+    void ShowStreak(bool visible) override;
+    void SetModeCaption(const std::string& text) override;
+    void CheckModeItem(std::int32_t mode) override;
+    void SetCardColour(trials::CardColour colour) override;
+    void MoveSelectionFrame(int left) override;
+    void SetFrameWidth(int width) override;
+    void FocusWhiteButton() override;
+    void EndOfTest() override;
+    void ShowStartTime(const std::string& text) override;
+
+    trials::ClockRandom random_;
+    std::unique_ptr<TimerLink> revealLink_;
+    std::unique_ptr<TimerLink> hideLink_;
+    std::unique_ptr<trials::Practice> practice_;
+};

@@ -1,0 +1,500 @@
+#include "PracticeTexts.h"
+#include "Program.h"
+#include "Unit1.h"
+
+#include <QActionGroup>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QColor Silver(192, 192, 192);
+const QColor SkyBlue(166, 202, 240);
+const QRect Fits(-1, -1, -1, -1);
+const QString H = QStringLiteral(
+    "Если с того времени прошло 30 минут, то можно завершать сегодняшние занятия... :)))");
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowOpensAsDesigned();
+    void labelsFollowTheLayoutTable_data();
+    void labelsFollowTheLayoutTable();
+    void shapesAndButtonsFollowTheLayoutTable_data();
+    void shapesAndButtonsFollowTheLayoutTable();
+    void menuFollowsItsTable();
+    void anyMouseButtonOnATargetChooses_data();
+    void anyMouseButtonOnATargetChooses();
+    void plusAndMinusChoose();
+    void aTrialOpensAndCoversTheCard();
+    void clicksWhileACardIsOpenAreRefused();
+    void tabbingMovesTheFrameWithoutChoosing();
+    void modeItemsMoveTheMarkOnlyWhenAccepted();
+    void delayItemFlipsItsMarkAndTheOption();
+    void groupTogglesKeepValuesCurrent_data();
+    void groupTogglesKeepValuesCurrent();
+    void everyRestartZeroesTheRun_data();
+    void everyRestartZeroesTheRun();
+    void aWholeTestWithTheMouseHidesTheWindowOnce();
+    void closingTheWindowEndsTheProgram_data();
+    void closingTheWindowEndsTheProgram();
+    // Ends the event loop for good, so it runs last.
+    void closingTheMainWindowEndsTheEventLoop();
+
+private:
+    template <typename T> T* child(const char* name) {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+    void trial(QWidget* target) {
+        QTest::mouseClick(target, Qt::LeftButton);
+        form->Timer1->fire();
+        form->Timer2->fire();
+    }
+    QString text(const char* name) { return child<QLabel>(name)->text(); }
+
+    std::unique_ptr<TForm1> form;
+};
+
+void MainWindowTest::initTestCase() {
+    shell::ConfigureApplication();
+}
+
+void MainWindowTest::init() {
+    form = std::make_unique<TForm1>();
+    form->Timer1->setManual(true);
+    form->Timer2->setManual(true);
+    form->Random().Seed(20261222);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void MainWindowTest::cleanup() {
+    form.reset();
+}
+
+void MainWindowTest::windowOpensAsDesigned() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Lumivex 0.3"));
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QTRY_COMPARE(form->frameGeometry(), QRect(194, 107, 483, 320));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(255, 251, 240));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(form->Shape4->x(), 200);
+    QVERIFY(form->Timer2->isEnabled());
+    QVERIFY(!form->Timer1->isEnabled());
+    QCOMPARE(form->Timer1->interval(), 1);
+    QCOMPARE(form->Timer2->interval(), 500);
+    QVERIFY(!form->Label13->text().isEmpty());
+    QCOMPARE(form->State().Mode, 1);
+    // The first cover, half a second after start-up, changes nothing visible.
+    const QImage before = form->grab().toImage();
+    form->Timer2->fire();
+    QCOMPARE(form->grab().toImage(), before);
+}
+
+void MainWindowTest::labelsFollowTheLayoutTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("hint");
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    auto row = [](const char* name, QRect g, const QString& text, bool bold, QColor colour,
+                  int alignment, bool wrapped, bool visible, const QString& hint = QString()) {
+        QTest::newRow(name) << QString::fromLatin1(name) << g << text << bold << colour << alignment
+                            << wrapped << visible << hint;
+    };
+    row("Label16", {8, 0, 129, 33}, QStringLiteral("30 минут прошли. На сегодня всё :)))"), true,
+        Qt::red, left, true, false);
+    row("Label1", {208, 32, -1, -1}, QStringLiteral("Правильных:"), false, Qt::black, left, false,
+        true);
+    row("Label2", {208, 16, -1, -1}, QStringLiteral("Неправильных:"), false, Qt::black, left, false,
+        true);
+    row("Label3", {208, 48, -1, -1}, QStringLiteral("Всего:"), false, Qt::black, left, false, true);
+    row("Label5", {312, 32, 41, 17}, QStringLiteral("0"), false, Qt::black, left, false, true);
+    row("Label4", {312, 16, 41, 17}, QStringLiteral("0"), false, Qt::black, left, false, true);
+    row("Label6", {312, 48, 145, 17}, QStringLiteral("0   (осталось 30)"), false, Qt::black, left,
+        false, true);
+    row("Label8", {352, 32, 73, 17}, QStringLiteral("[ 0% ]"), false, Qt::black, left, false, true);
+    row("Label7", {208, 64, -1, -1}, QStringLiteral("Подряд:"), false, Qt::red, left, false, false);
+    row("Label9", {312, 64, 41, 17}, QStringLiteral("0"), false, Qt::red, left, false, false);
+    row("Label11", {344, 242, 125, 26}, QStringLiteral("Проверка (30 карт)"), false, Silver,
+        Qt::AlignRight | Qt::AlignBottom, true, true);
+    row("Label12", {8, 8, -1, -1}, QStringLiteral("Начало:"), false, Qt::black, left, false, true,
+        H);
+    row("Label14", {96, 8, -1, -1}, QStringLiteral("Прошло минут:"), false, Qt::black, left, false,
+        true, H);
+    row("Label15", {186, 8, 23, 13}, QStringLiteral("0"), false, Qt::blue, left, false, true, H);
+}
+
+void MainWindowTest::labelsFollowTheLayoutTable() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto* label = form->findChild<ui::Label*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->parentWidget(), form->client());
+    QCOMPARE(label->pos(), geometry.topLeft());
+    if (geometry.width() < 0) {
+        QVERIFY(label->fitsText());
+        QCOMPARE(label->size(), label->sizeHint());
+    } else {
+        QVERIFY(!label->fitsText());
+        QCOMPARE(label->size(), geometry.size());
+    }
+    QTEST(label->text(), "text");
+    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().pixelSize(), 11);
+    QTEST(label->font().bold(), "bold");
+    QTEST(label->colour(), "colour");
+    QTEST(int(label->alignment()), "alignment");
+    QTEST(label->wordWrap(), "wrapped");
+    QTEST(label->isVisible(), "visible");
+    QTEST(label->toolTip(), "hint");
+    QVERIFY(label->isTransparent());
+}
+
+void MainWindowTest::shapesAndButtonsFollowTheLayoutTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    auto row = [](const char* name, QRect g, const QString& text, const QString& hint = QString()) {
+        QTest::newRow(name) << QString::fromLatin1(name) << g << text << hint;
+    };
+    row("Shape4", {200, 96, 105, 145}, QString());
+    row("Shape1", {24, 32, 137, 201}, QString(),
+        QStringLiteral("Необходимо с помощью интуиции определить цвет этой карты (белый или "
+                       "чёрный), и после этого нажать на белый или чёрный прямоугольник справа."));
+    row("Shape2", {208, 104, 89, 129}, QString());
+    row("Shape3", {328, 104, 89, 129}, QString());
+    row("Button1", {216, 208, 73, 17}, QStringLiteral("+"));
+    row("Button2", {336, 208, 73, 17}, QStringLiteral("-"));
+    row("Button3", {440, 24, 25, 17}, QStringLiteral("-"),
+        QStringLiteral("Убрать промежуточные результаты"));
+    row("Button4", {440, 48, 25, 17}, QStringLiteral("-"),
+        QStringLiteral("Убрать количество пройденных и оставшихся карт"));
+    row("Button5", {128, 248, 97, 17}, QStringLiteral("Цитаты"));
+    row("Button6", {232, 248, 97, 17}, QStringLiteral("Клавиши"),
+        QStringLiteral("Изменить клавиши выбора карты"));
+    row("Button7", {8, 248, 113, 17}, QStringLiteral("Начать сначала"));
+    row("Button8", {440, 4, 25, 17}, QStringLiteral("0"), QStringLiteral("Обнулить"));
+}
+
+void MainWindowTest::shapesAndButtonsFollowTheLayoutTable() {
+    QFETCH(QString, name);
+    QWidget* w = form->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget(), form->client());
+    QTEST(w->geometry(), "geometry");
+    QTEST(w->toolTip(), "hint");
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QTEST(button->text(), "text");
+        QCOMPARE(button->font().pixelSize(), 11);
+        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+    }
+}
+
+void MainWindowTest::menuFollowsItsTable() {
+    QMenuBar* bar = form->menuBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
+    const QList<QAction*> top = bar->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), QStringLiteral("Файл"));
+    QCOMPARE(top[1]->text(), QStringLiteral("Настройки"));
+    QCOMPARE(top[2], static_cast<QAction*>(form->N5));
+    QCOMPARE(form->N5->text(), QStringLiteral("О программе"));
+
+    const QList<QAction*> file = form->N1->actions();
+    QCOMPARE(file.size(), 3);
+    QCOMPARE(file[0]->text(), QStringLiteral("Начать сначала"));
+    QVERIFY(file[1]->isSeparator());
+    QCOMPARE(file[2]->text(), QStringLiteral("Выход"));
+
+    const QList<QAction*> settings = form->N7->actions();
+    QCOMPARE(settings.size(), 6);
+    const QStringList captions{QStringLiteral("Режим тренировки (неограниченное количество карт)"),
+                               QStringLiteral("Режим тестирования (30 карт)"),
+                               QStringLiteral("Режим тестирования (100 карт)"),
+                               QString(),
+                               QStringLiteral("Показывать цитаты"),
+                               QStringLiteral("Задержка после выбора")};
+    const QList<bool> checked{false, true, false, false, true, true};
+    for (int i = 0; i < settings.size(); ++i) {
+        QCOMPARE(settings[i]->text(), captions[i]);
+        QCOMPARE(settings[i]->isChecked(), checked[i]);
+    }
+    QVERIFY(settings[3]->isSeparator());
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(settings[i]->actionGroup());
+        QVERIFY(settings[i]->actionGroup()->isExclusive());
+    }
+    QVERIFY(!form->N10->actionGroup());
+}
+
+void MainWindowTest::anyMouseButtonOnATargetChooses_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("choseWhite");
+    QTest::newRow("left button on the white target") << "Shape2" << Qt::LeftButton << 200 << 1;
+    QTest::newRow("right button on the black target") << "Shape3" << Qt::RightButton << 320 << 0;
+    QTest::newRow("middle button on the black target") << "Shape3" << Qt::MiddleButton << 320 << 0;
+    QTest::newRow("right button on the white target") << "Shape2" << Qt::RightButton << 200 << 1;
+}
+
+void MainWindowTest::anyMouseButtonOnATargetChooses() {
+    QFETCH(QString, target);
+    QFETCH(Qt::MouseButton, button);
+    form->Shape4->move(260, 96);
+    QTest::mouseClick(form->findChild<QWidget*>(target), button);
+    QTEST(form->Shape4->x(), "frame");
+    QTEST(form->State().ChoseWhite, "choseWhite");
+    QVERIFY(form->Timer1->isEnabled());
+    form->Timer1->fire();
+    QCOMPARE(form->State().CardCount, 1);
+}
+
+void MainWindowTest::plusAndMinusChoose() {
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(form->Shape4->x(), 320);
+    QCOMPARE(form->State().ChoseWhite, 0);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(form->Shape4->x(), 200);
+    QCOMPARE(form->State().ChoseWhite, 1);
+    form->Timer1->fire();
+    QCOMPARE(form->State().CardCount, 1);
+}
+
+void MainWindowTest::aTrialOpensAndCoversTheCard() {
+    QTest::mouseClick(form->Shape2, Qt::LeftButton);
+    QCOMPARE(form->Shape1->fill(), Silver);
+    form->Timer1->fire();
+    const QColor card = form->State().CardIsBlack ? QColor(Qt::black) : QColor(Qt::white);
+    QCOMPARE(form->Shape1->fill(), card);
+    QCOMPARE(form->Shape4->penWidth(), 2);
+    const QImage open = form->client()->grab().toImage();
+    QCOMPARE(open.pixelColor(90, 130), card);
+    QCOMPARE(open.pixelColor(201, 130), QColor(Qt::red));
+    QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 29)"));
+    QCOMPARE(text("Label5").toInt() + text("Label4").toInt(), 1);
+    QVERIFY(!form->Timer1->isEnabled());
+    QVERIFY(form->Timer2->isEnabled());
+    form->Timer2->fire();
+    QCOMPARE(form->Shape1->fill(), Silver);
+    QCOMPARE(form->Shape4->penWidth(), 1);
+    QCOMPARE(form->client()->grab().toImage().pixelColor(90, 130), Silver);
+    QCOMPARE(form->State().InputLocked, 0);
+}
+
+void MainWindowTest::clicksWhileACardIsOpenAreRefused() {
+    QTest::mouseClick(form->Shape2, Qt::LeftButton);
+    form->Timer1->fire();
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(form->Shape3, Qt::LeftButton);
+        QTest::mouseDClick(form->Shape3, Qt::RightButton);
+    }
+    QCOMPARE(form->Shape4->x(), 200);
+    // The "-" button takes the focus, which moves the frame, but its click chooses nothing.
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(form->Shape4->x(), 320);
+    QCOMPARE(form->State().ChoseWhite, 1);
+    QVERIFY(!form->Timer1->isEnabled());
+    form->Timer2->fire();
+    QCOMPARE(form->State().CardCount, 1);
+    // With the delay off and the card covered again, clicks are accepted again.
+    form->N11->trigger();
+    QTest::mouseClick(form->Shape3, Qt::LeftButton);
+    QTest::mouseClick(form->Shape3, Qt::LeftButton);
+    form->Timer1->fire();
+    QCOMPARE(form->State().CardCount, 2);
+}
+
+void MainWindowTest::tabbingMovesTheFrameWithoutChoosing() {
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button2);
+    QCOMPARE(form->Shape4->x(), 320);
+    QVERIFY(!form->Timer1->isEnabled());
+    const QList<QWidget*> order{form->Button3, form->Button4, form->Button5,
+                                form->Button6, form->Button7, form->Button8};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(form->Shape4->x(), 320);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(form->Shape4->x(), 200);
+    QTest::keyClick(form->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->Button8);
+    QCOMPARE(form->State().CardCount, 0);
+}
+
+void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
+    auto marks = [this] {
+        return QList<bool>{form->N8->isChecked(), form->N9->isChecked(), form->N91->isChecked()};
+    };
+    form->N8->trigger();
+    QCOMPARE(marks(), (QList<bool>{true, false, false}));
+    QCOMPARE(text("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
+    QCOMPARE(text("Label6"), QStringLiteral("0"));
+    form->N11->trigger(); // no delay, to play quickly
+    for (int i = 0; i < 45; ++i)
+        trial(form->Shape2);
+    QCOMPARE(text("Label6"), QStringLiteral("45"));
+    form->N9->trigger();
+    QCOMPARE(marks(), (QList<bool>{true, false, false}));
+    QCOMPARE(form->State().Mode, 0);
+    QCOMPARE(text("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
+    QCOMPARE(text("Label6"), QStringLiteral("45"));
+    form->N8->trigger();
+    QCOMPARE(marks(), (QList<bool>{true, false, false}));
+    form->N91->trigger();
+    QCOMPARE(marks(), (QList<bool>{false, false, true}));
+    QCOMPARE(text("Label6"), QStringLiteral("45   (осталось 55)"));
+    QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
+}
+
+void MainWindowTest::delayItemFlipsItsMarkAndTheOption() {
+    form->N11->trigger();
+    QVERIFY(!form->N11->isChecked());
+    QVERIFY(!form->Practice().DelayAfterChoice());
+    QTest::mouseClick(form->Shape2, Qt::LeftButton);
+    form->Timer1->fire();
+    QCOMPARE(form->State().InputLocked, 0);
+    form->N11->trigger();
+    QVERIFY(form->N11->isChecked());
+    QVERIFY(form->Practice().DelayAfterChoice());
+    QTest::mouseClick(form->Shape2, Qt::LeftButton);
+    form->Timer1->fire();
+    QCOMPARE(form->State().InputLocked, 1);
+}
+
+void MainWindowTest::groupTogglesKeepValuesCurrent_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("group");
+    QTest::newRow("the detail group")
+        << "Button3" << QStringList{"Label1", "Label2", "Label4", "Label5", "Label8"};
+    QTest::newRow("the total group") << "Button4" << QStringList{"Label3", "Label6"};
+}
+
+void MainWindowTest::groupTogglesKeepValuesCurrent() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, group);
+    auto* toggle = form->findChild<QPushButton*>(button);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(toggle->text(), QStringLiteral("+"));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    for (const QString& name : group)
+        QVERIFY(!form->findChild<QWidget*>(name)->isVisible());
+    for (int i = 0; i < 3; ++i)
+        trial(form->Shape3);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(toggle->text(), QStringLiteral("-"));
+    for (const QString& name : group)
+        QVERIFY(form->findChild<QWidget*>(name)->isVisible());
+    const auto& s = form->State();
+    QCOMPARE(text("Label6"), QStringLiteral("3   (осталось 27)"));
+    QCOMPARE(text("Label5"), QString::number(s.RightCount));
+    QCOMPARE(text("Label4"), QString::number(s.WrongCount));
+    QCOMPARE(text("Label8"), QString::fromStdString(trials::PercentText(s.PercentX100)));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+}
+
+void MainWindowTest::everyRestartZeroesTheRun_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the Начать сначала button") << "Button7";
+    QTest::newRow("the 0 button") << "Button8";
+    QTest::newRow("the Начать сначала menu item") << "N2";
+}
+
+void MainWindowTest::everyRestartZeroesTheRun() {
+    QFETCH(QString, how);
+    form->N91->trigger();
+    for (int i = 0; i < 6; ++i)
+        trial(form->Shape2);
+    const QString startTime = text("Label13");
+    if (auto* button = form->findChild<QPushButton*>(how))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        form->findChild<QAction*>(how)->trigger();
+    QCOMPARE(text("Label6"), QStringLiteral("0"));
+    QCOMPARE(text("Label5"), QStringLiteral("0"));
+    QCOMPARE(text("Label4"), QStringLiteral("0"));
+    QCOMPARE(text("Label8"), QStringLiteral("[ 0% ]"));
+    QVERIFY(!form->Label7->isVisible());
+    QVERIFY(!form->Label9->isVisible());
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(text("Label13"), startTime);
+    QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
+    QVERIFY(form->N91->isChecked());
+    trial(form->Shape2);
+    QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 99)"));
+}
+
+void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
+    QSignalSpy ended(form.get(), &TForm1::testEnded);
+    for (int i = 0; i < 29; ++i)
+        trial(i % 2 ? form->Shape2 : form->Shape3);
+    QVERIFY(form->isVisible());
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    form->Timer1->fire();
+    QCOMPARE(text("Label6"), QStringLiteral("30   (осталось 0)"));
+    QTest::mouseClick(form->Shape3, Qt::LeftButton);
+    QVERIFY(!form->Timer1->isEnabled());
+    QCOMPARE(ended.count(), 0);
+    form->Timer2->fire();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!form->isVisible());
+    const auto& s = form->State();
+    QCOMPARE(s.CardCount, 30);
+    QCOMPARE(s.RightCount + s.WrongCount, 30);
+    QCOMPARE(text("Label5"), QString::number(s.RightCount));
+}
+
+void MainWindowTest::closingTheWindowEndsTheProgram_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("through the title bar") << false;
+    QTest::newRow("through Выход") << true;
+}
+
+void MainWindowTest::closingTheWindowEndsTheProgram() {
+    QFETCH(bool, byMenu);
+    QSignalSpy closed(form.get(), &TForm1::closed);
+    byMenu ? form->N4->trigger() : (void)form->close();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!form->isVisible());
+}
+
+void MainWindowTest::closingTheMainWindowEndsTheEventLoop() {
+    form.reset();
+    shell::Program program;
+    program.Show();
+    QWidget other; // another window left open must not keep the program alive
+    other.show();
+    bool timedOut = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, &program.Form1(), [&] { program.Form1().close(); });
+    QTimer::singleShot(5000, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    loop.exec();
+    QVERIFY(!timedOut);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,75 @@
+#include "PracticeTexts.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+using namespace trials;
+
+struct PercentCase {
+    std::int32_t right, cards;
+    const char* text;
+};
+
+class PercentTextTest : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(PercentTextTest, ShowsTruncatedHundredthsWithTwoDigits) {
+    const auto& c = GetParam();
+    EXPECT_EQ(PercentText(PercentX100Of(c.right, c.cards)), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PercentTextTest,
+    ::testing::Values(PercentCase{20, 30, "[ 66.66% ]"}, PercentCase{1, 100, "[ 1.00% ]"},
+                      PercentCase{3, 3, "[ 100.00% ]"}, PercentCase{0, 5, "[ 0.00% ]"},
+                      PercentCase{1, 3, "[ 33.33% ]"}, PercentCase{2, 3, "[ 66.66% ]"},
+                      PercentCase{1, 16, "[ 6.25% ]"}, PercentCase{1, 1000, "[ 0.10% ]"},
+                      PercentCase{1, 10000, "[ 0.01% ]"}, PercentCase{1, 10001, "[ 0.00% ]"},
+                      // Past 214 748 right guesses the product no longer fits 32 bits.
+                      PercentCase{214749, 214749, "[ 100.00% ]"},
+                      PercentCase{300000, 400000, "[ 75.00% ]"},
+                      PercentCase{INT_MAX, INT_MAX, "[ 100.00% ]"},
+                      PercentCase{INT_MAX - 1, INT_MAX, "[ 99.99% ]"}));
+
+TEST(PercentX100OfTest, NoCardsGivesZero) {
+    EXPECT_EQ(PercentX100Of(0, 0), 0);
+}
+
+struct TotalCase {
+    std::int32_t mode, cards;
+    const char* text;
+};
+
+class TotalTextTest : public ::testing::TestWithParam<TotalCase> {};
+
+TEST_P(TotalTextTest, FollowsTheMode) {
+    const auto& c = GetParam();
+    EXPECT_EQ(TotalText(c.mode, c.cards), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TotalTextTest,
+                         ::testing::Values(TotalCase{Test30, 0, "0   (осталось 30)"},
+                                           TotalCase{Test30, 12, "12   (осталось 18)"},
+                                           TotalCase{Test30, 30, "30   (осталось 0)"},
+                                           TotalCase{Test100, 45, "45   (осталось 55)"},
+                                           TotalCase{Test100, 100, "100   (осталось 0)"},
+                                           TotalCase{Training, 0, "0"},
+                                           TotalCase{Training, 45, "45"},
+                                           TotalCase{Training, 1000000, "1000000"}));
+
+TEST(StreakTextTest, SignFollowsTheKindOfRun) {
+    EXPECT_EQ(StreakText(1, 4), "+4");
+    EXPECT_EQ(StreakText(0, 3), "-3");
+    EXPECT_EQ(StreakText(1, 12345), "+12345");
+}
+
+TEST(ModeCaptionTest, NamesEachMode) {
+    EXPECT_EQ(ModeCaption(Training), "Тренировка (неогр. кол-во карт)");
+    EXPECT_EQ(ModeCaption(Test30), "Проверка (30 карт)");
+    EXPECT_EQ(ModeCaption(Test100), "Проверка (100 карт)");
+}
+
+TEST(TestLengthTest, OnlyTestsHaveALength) {
+    EXPECT_EQ(TestLength(Training), 0);
+    EXPECT_EQ(TestLength(Test30), 30);
+    EXPECT_EQ(TestLength(Test100), 100);
+}

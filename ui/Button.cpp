@@ -1,0 +1,18 @@
+#include "Button.h"
+
+namespace ui {
+
+Button::Button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption)
+    : QPushButton(caption, parent) {
+    setObjectName(name);
+    setGeometry(geometry);
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Button::focusInEvent(QFocusEvent* event) {
+    QPushButton::focusInEvent(event);
+    emit entered();
+}
+
+} // namespace ui

@@ -1,0 +1,77 @@
+#include "Form.h"
+
+#include <QEvent>
+
+namespace ui {
+
+Form::Form(const QString& name, QWidget* parent)
+    : QMainWindow(parent)
+    , client_(new QWidget(this)) {
+    setObjectName(name);
+    client_->setObjectName(name + QStringLiteral("Client"));
+    setCentralWidget(client_);
+    setBackground(Cream);
+}
+
+void Form::setBackground(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+QMargins Form::frameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void Form::setOuterGeometry(const QRect& outer) {
+    outer_ = outer;
+    fixedClient_ = QSize();
+    placed_ = true;
+    applyGeometry();
+}
+
+void Form::setFixedClientGeometry(const QPoint& topLeft, const QSize& clientSize) {
+    outer_ = QRect(topLeft, QSize());
+    fixedClient_ = clientSize;
+    placed_ = true;
+    setFixedSize(clientSize);
+    applyGeometry();
+}
+
+void Form::setDialogBorder() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void Form::applyGeometry() {
+    if (!placed_)
+        return;
+    const QMargins m = frameMargins();
+    applied_ = m;
+    if (!fixedClient_.isValid())
+        resize(outer_.width() - m.left() - m.right(), outer_.height() - m.top() - m.bottom());
+    move(outer_.topLeft());
+}
+
+bool Form::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager adds its frame some time after showing; once it is known, the
+        // outer size is made good again.
+        if (placed_ && frameMargins() != applied_)
+            applyGeometry();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+} // namespace ui

@@ -1,0 +1,86 @@
+#include "Label.h"
+
+#include <QMouseEvent>
+
+namespace ui {
+
+Label::Label(QWidget* parent, const QString& name, const QRect& geometry)
+    : QLabel(parent)
+    , fits_(false) {
+    init(name);
+    setGeometry(geometry);
+}
+
+Label::Label(QWidget* parent, const QString& name, const QPoint& position)
+    : QLabel(parent)
+    , fits_(true) {
+    init(name);
+    move(position);
+    fit();
+}
+
+void Label::init(const QString& name) {
+    setObjectName(name);
+    // Texts such as typed keys are shown as they are, never read as markup.
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::setText(const QString& text) {
+    QLabel::setText(text);
+    fit();
+}
+
+void Label::setFont(const QFont& font) {
+    QLabel::setFont(font);
+    fit();
+}
+
+void Label::setWordWrap(bool on) {
+    QLabel::setWordWrap(on);
+    fit();
+}
+
+void Label::fit() {
+    if (!fits_)
+        return;
+    if (wordWrap())
+        resize(width(), heightForWidth(width()));
+    else
+        resize(sizeHint());
+}
+
+void Label::setColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour);
+    setPalette(p);
+}
+
+QColor Label::colour() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void Label::setBackground(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLabel>
+
+namespace ui {
+
+/// A plain-text label that either fits its text or keeps the size it was given. A word-wrapped
+/// label that fits keeps its width and takes the height its text needs.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    /// A label of fixed size.
+    Label(QWidget* parent, const QString& name, const QRect& geometry);
+    /// A label that fits its text, with its top left corner at `position`.
+    Label(QWidget* parent, const QString& name, const QPoint& position);
+
+    void setText(const QString& text);
+    void setFont(const QFont& font);
+    void setWordWrap(bool on);
+    bool fitsText() const { return fits_; }
+
+    void setColour(const QColor& colour);
+    QColor colour() const;
+    /// An opaque background; labels are transparent until one is set.
+    void setBackground(const QColor& colour);
+    bool isTransparent() const { return !autoFillBackground(); }
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void init(const QString& name);
+    void fit();
+
+    bool fits_;
+    bool pressed_ = false;
+};
+
+} // namespace ui
