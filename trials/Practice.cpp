@@ -11,14 +11,18 @@ Practice::Practice(Parts parts)
     , random_(parts.random)
     , timeOfDay_(std::move(parts.timeOfDay)) {}
 
-void Practice::StartPractice() {
-    random_.SeedFromClock();
+void Practice::ZeroCounters() {
     state_.RightCount = 0;
     state_.WrongCount = 0;
     state_.CardCount = 0;
     state_.InputLocked = 0;
     state_.StreakLength = 0;
     state_.StreakOfRights = 0;
+}
+
+void Practice::StartPractice() {
+    random_.SeedFromClock();
+    ZeroCounters();
     hideTimer_.Enable();
     // The menu and the mode caption already show Test30 from the window's design.
     state_.Mode = Test30;
@@ -29,12 +33,7 @@ void Practice::StartPractice() {
 }
 
 void Practice::Restart() {
-    state_.RightCount = 0;
-    state_.WrongCount = 0;
-    state_.CardCount = 0;
-    state_.InputLocked = 0;
-    state_.StreakLength = 0;
-    state_.StreakOfRights = 0;
+    ZeroCounters();
     view_.SetTotalText("0");
     view_.SetRightCountText("0");
     view_.SetWrongCountText("0");

@@ -48,6 +48,7 @@ public:
     void HideCard();
 
 private:
+    void ZeroCounters();
     void ShowCounts();
 
     PracticeView& view_;
