@@ -43,6 +43,7 @@ private slots:
     void everyRestartZeroesTheRun_data();
     void everyRestartZeroesTheRun();
     void aWholeTestWithTheMouseHidesTheWindowOnce();
+    void anyInputInAnyOrderKeepsTheCountsAndTextsRight();
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
     // Ends the event loop for good, so it runs last.
@@ -463,6 +464,61 @@ void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
     QCOMPARE(s.CardCount, 30);
     QCOMPARE(s.RightCount + s.WrongCount, 30);
     QCOMPARE(text("Label5"), QString::number(s.RightCount));
+}
+
+void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
+    QRandomGenerator rng(4711);
+    QSignalSpy ended(form.get(), &TForm1::testEnded);
+    int expectedEnds = 0;
+    // Mostly choices and ticks, so that tests run to their end; now and then anything else.
+    const QList<QWidget*> choices{form->Shape2, form->Shape3, form->Button1, form->Button2};
+    const QList<QWidget*> others{form->Button3, form->Button4, form->Button7, form->Button8};
+    const QList<ui::MenuItem*> items{form->N8, form->N9, form->N91, form->N11};
+    for (int step = 0; step < 10000; ++step) {
+        const int before = form->State().CardCount;
+        const int length = trials::TestLength(form->State().Mode);
+        const bool endsAtCover = form->Timer2->isEnabled() && length != 0 && before >= length;
+        const int action = rng.bounded(100);
+        const auto button = rng.bounded(2) ? Qt::LeftButton : Qt::RightButton;
+        if (action < 50) {
+            QTest::mouseClick(choices[rng.bounded(choices.size())], button);
+        } else if (action < 70) {
+            form->Timer1->fire();
+        } else if (action < 96) {
+            form->Timer2->fire();
+            if (endsAtCover)
+                ++expectedEnds;
+        } else if (action < 98) {
+            items[rng.bounded(items.size())]->trigger();
+        } else if (action < 99 || rng.bounded(2)) {
+            QTest::mouseClick(others[rng.bounded(2)], button);
+        } else {
+            rng.bounded(2) ? form->N2->trigger()
+                           : QTest::mouseClick(others[2 + rng.bounded(2)], button);
+        }
+        if (!form->isVisible()) { // what "Начать заново" of the results window does
+            form->show();
+            form->Button7Click();
+        }
+
+        const auto& s = form->State();
+        QCOMPARE(s.CardCount, s.RightCount + s.WrongCount);
+        QVERIFY(s.CardCount >= before || s.CardCount == 0);
+        QVERIFY(s.CardCount - before <= 1);
+        if (const int limit = trials::TestLength(s.Mode))
+            QVERIFY(s.CardCount <= limit);
+        QCOMPARE(int(form->N8->isChecked()) + form->N9->isChecked() + form->N91->isChecked(), 1);
+        QVERIFY(form->findChild<QAction*>(QStringList{"N8", "N9", "N91"}[s.Mode])->isChecked());
+        QCOMPARE(text("Label5"), QString::number(s.RightCount));
+        QCOMPARE(text("Label4"), QString::number(s.WrongCount));
+        if (s.CardCount > 0)
+            QCOMPARE(text("Label6"),
+                     QString::fromStdString(trials::TotalText(s.Mode, s.CardCount)));
+        QCOMPARE(form->Label9->isVisible(), s.StreakLength >= 3);
+        QCOMPARE(form->N11->isChecked(), form->Practice().DelayAfterChoice());
+    }
+    QCOMPARE(ended.count(), expectedEnds);
+    QVERIFY2(expectedEnds > 3, "the sequence should finish several tests");
 }
 
 void MainWindowTest::closingTheWindowEndsTheProgram_data() {
