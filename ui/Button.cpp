@@ -6,7 +6,8 @@ Button::Button(QWidget* parent, const QString& name, const QRect& geometry, cons
     : QPushButton(caption, parent) {
     setObjectName(name);
     setGeometry(geometry);
-    setAutoDefault(false);
+    // Enter presses the focused button, as Space does, in every window.
+    setAutoDefault(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-/// A push button that reports when it receives the focus.
+/// A push button that Space and Enter press while it has the focus, and that reports when it
+/// receives the focus.
 class Button : public QPushButton {
     Q_OBJECT
 public:

@@ -33,6 +33,8 @@ private slots:
     void anyMouseButtonOnATargetChooses_data();
     void anyMouseButtonOnATargetChooses();
     void plusAndMinusChoose();
+    void spaceAndEnterPressTheFocusedButton_data();
+    void spaceAndEnterPressTheFocusedButton();
     void aTrialOpensAndCoversTheCard();
     void clicksWhileACardIsOpenAreRefused();
     void tabbingMovesTheFrameWithoutChoosing();
@@ -277,6 +279,29 @@ void MainWindowTest::plusAndMinusChoose() {
     QCOMPARE(form->State().ChoseWhite, 1);
     form->Timer1->fire();
     QCOMPARE(form->State().CardCount, 1);
+}
+
+void MainWindowTest::spaceAndEnterPressTheFocusedButton_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Enter") << Qt::Key_Return;
+    QTest::newRow("Enter on the keypad") << Qt::Key_Enter;
+}
+
+void MainWindowTest::spaceAndEnterPressTheFocusedButton() {
+    QFETCH(Qt::Key, key);
+    form->Button2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Button2, key);
+    QVERIFY(form->Timer1->isEnabled());
+    QCOMPARE(form->State().ChoseWhite, 0);
+    form->Timer1->fire();
+    form->Timer2->fire();
+    form->Button3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Button3, key);
+    QCOMPARE(form->Button3->text(), QStringLiteral("+"));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form->Button1, key);
+    QCOMPARE(form->State().ChoseWhite, 1);
 }
 
 void MainWindowTest::aTrialOpensAndCoversTheCard() {
