@@ -1,7 +1,9 @@
 #include "Program.h"
 
 #include "Fonts.h"
+#include "QuotesLink.h"
 #include "Unit1.h"
+#include "Unit6.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -15,6 +17,11 @@ Program::Program()
         form1_.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     // Until a test has a window of its own, its end leaves only the main window hidden.
+
+    // The quotations window comes last; its timer shows it a moment after start-up.
+    quotesLink_ = std::make_unique<QuotesLink>(*form1_);
+    form6_ = std::make_unique<TForm6>(form1_->Random(), *quotesLink_);
+    form1_->AttachQuotes(*form6_);
 }
 
 Program::~Program() = default;

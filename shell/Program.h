@@ -3,8 +3,11 @@
 #include <memory>
 
 class TForm1;
+class TForm6;
 
 namespace shell {
+
+class QuotesLink;
 
 /// Every window of the program, created at start-up in a fixed order and kept until it ends.
 class Program {
@@ -13,12 +16,15 @@ public:
     ~Program();
 
     TForm1& Form1() const { return *form1_; }
+    TForm6& Form6() const { return *form6_; }
 
     /// Shows the main window; the others appear as the user asks for them.
     void Show();
 
 private:
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<QuotesLink> quotesLink_;
+    std::unique_ptr<TForm6> form6_;
 };
 
 /// Name, style and fonts of the running application; call once a QApplication exists.

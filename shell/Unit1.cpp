@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "PracticeTexts.h"
+#include "Unit6.h"
 
 #include <QCloseEvent>
 #include <QLocale>
@@ -210,6 +211,9 @@ void TForm1::BindEvents() {
     connect(N9, &ui::MenuItem::clicked, this, &TForm1::N9Click);
     connect(N91, &ui::MenuItem::clicked, this, &TForm1::N91Click);
     connect(N11, &ui::MenuItem::clicked, this, &TForm1::N11Click);
+    connect(N10, &ui::MenuItem::clicked, this, &TForm1::N10Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Label16, &ui::Label::clicked, this, &TForm1::Label16Click);
 }
 
 void TForm1::FormCreate() {
@@ -280,6 +284,22 @@ void TForm1::N91Click() {
 void TForm1::N11Click() {
     N11->setCheckMark(!N11->checkMark());
     practice_->SetDelayAfterChoice(N11->checkMark());
+}
+
+void TForm1::N10Click() {
+    if (quotes_)
+        quotes_->ToggleQuotes();
+}
+
+void TForm1::Button5Click() {
+    N10Click();
+    // The quotations window may have just been shown; "+" takes the keyboard back.
+    activateWindow();
+    FocusWhiteButton();
+}
+
+void TForm1::Label16Click() {
+    Label16->hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

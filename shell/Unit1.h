@@ -11,6 +11,8 @@
 
 #include <QMenu>
 
+class TForm6;
+
 /// The main window: the card, the two targets, the counters, the practice clock and the buttons.
 /// It shows the practice run and passes every input to it.
 class TForm1 : public ui::Form, private trials::PracticeView {
@@ -22,6 +24,8 @@ public:
     trials::Practice& Practice() { return *practice_; }
     const trials::PracticeState& State() const { return practice_->State(); }
     trials::ClockRandom& Random() { return random_; }
+    /// The quotations window that "Показывать цитаты" and "Цитаты" switch.
+    void AttachQuotes(TForm6& form) { quotes_ = &form; }
 
     // Controls, in painting order.
     ui::Label* Label16;
@@ -93,6 +97,9 @@ public slots:
     void N9Click();
     void N91Click();
     void N11Click();
+    void N10Click();
+    void Button5Click();
+    void Label16Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,4 +132,5 @@ private:
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
     std::unique_ptr<trials::Practice> practice_;
+    TForm6* quotes_ = nullptr;
 };

@@ -1,0 +1,76 @@
+#include "Unit6.h"
+
+#include "Fonts.h"
+#include "Quotations.h"
+
+#include <QCloseEvent>
+#include <string>
+
+namespace {
+
+constexpr int FirstInterval = 1;
+constexpr int MinuteInterval = 60000;
+constexpr std::int32_t PracticeMinutes = 30;
+
+} // namespace
+
+TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWidget* parent)
+    : ui::Form(QStringLiteral("Form6"), parent)
+    , random_(random)
+    , mainWindow_(mainWindow) {
+    setWindowTitle(QStringLiteral("Цитаты :)))    (написаны для этой программы)"));
+    setDialogBorder();
+    setFixedClientGeometry(QPoint(194, 432), QSize(473, 103));
+
+    Label1 = new ui::Label(client(), QStringLiteral("Label1"), QRect(8, 8, 457, 89));
+    Label1->setFont(ui::font(ui::Verdana, 13, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+
+    Timer1 = new ui::Timer(FirstInterval, true, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    connect(Label1, &ui::Label::clicked, this, &TForm6::ShowRandomQuote);
+    connect(Timer1, &ui::Timer::ticked, this, &TForm6::Timer1Timer);
+}
+
+void TForm6::ShowRandomQuote() {
+    quoteIndex_ = random_.Draw(quotes::QuoteCount);
+    const std::string_view text = quotes::Quotations[quoteIndex_];
+    Label1->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void TForm6::Timer1Timer() {
+    if (Timer1->interval() == FirstInterval) {
+        Timer1->setInterval(MinuteInterval);
+        // Shown without taking the activation, so that the main window keeps the keyboard even
+        // where the window manager would hand it to a newly mapped window.
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        mainWindow_.FocusMainWindow();
+        minutesElapsed_ = -1;
+    }
+    ++minutesElapsed_;
+    mainWindow_.SetMinutesText(std::to_string(minutesElapsed_));
+    if (minutesElapsed_ == PracticeMinutes)
+        mainWindow_.ShowPracticeDone();
+    ShowRandomQuote();
+}
+
+void TForm6::ToggleQuotes() {
+    const bool on = !mainWindow_.QuotesMarked();
+    mainWindow_.SetQuotesMark(on);
+    Timer1->setEnabled(on);
+    setVisible(on);
+}
+
+void TForm6::FormClose() {
+    hide();
+    mainWindow_.SetQuotesMark(false);
+}
+
+void TForm6::closeEvent(QCloseEvent* event) {
+    event->accept();
+    FormClose();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Form.h"
+#include "Label.h"
+#include "QuotesView.h"
+#include "Random.h"
+#include "Timer.h"
+
+#include <cstdint>
+
+/// The quotations window: one piece of advice at a time, drawn afresh every minute and on a
+/// click. Its timer also drives the practice clock of the main window.
+class TForm6 : public ui::Form {
+    Q_OBJECT
+public:
+    /// `random` is the program's one generator; `mainWindow` shows the clock and the check mark.
+    TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWidget* parent = nullptr);
+
+    /// Index of the quotation last drawn.
+    std::int32_t QuoteIndex() const { return quoteIndex_; }
+    /// Minutes counted by the practice clock: ticks of the quote timer after its first one.
+    std::int32_t MinutesElapsed() const { return minutesElapsed_; }
+
+    ui::Label* Label1;
+    ui::Timer* Timer1;
+
+public slots:
+    void ShowRandomQuote();
+    void Timer1Timer();
+    /// Switches the quotations, and with them the practice clock, on or off.
+    void ToggleQuotes();
+    /// The window is closed through its title bar: it hides, the clock goes on.
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    trials::RandomSource& random_;
+    quotes::QuotesView& mainWindow_;
+    std::int32_t quoteIndex_ = 0;
+    std::int32_t minutesElapsed_ = 0;
+};

@@ -1,0 +1,29 @@
+#include "QuotesLink.h"
+
+#include "Unit1.h"
+
+namespace shell {
+
+void QuotesLink::SetMinutesText(const std::string& text) {
+    form_.Label15->setText(QString::fromStdString(text));
+}
+
+void QuotesLink::ShowPracticeDone() {
+    for (ui::Label* label : {form_.Label12, form_.Label13, form_.Label14, form_.Label15})
+        label->hide();
+    form_.Label16->show();
+}
+
+void QuotesLink::FocusMainWindow() {
+    form_.activateWindow();
+}
+
+bool QuotesLink::QuotesMarked() const {
+    return form_.N10->checkMark();
+}
+
+void QuotesLink::SetQuotesMark(bool on) {
+    form_.N10->setCheckMark(on);
+}
+
+} // namespace shell
