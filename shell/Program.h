@@ -3,6 +3,7 @@
 #include <memory>
 
 class TForm1;
+class TForm3;
 
 namespace shell {
 
@@ -13,12 +14,14 @@ public:
     ~Program();
 
     TForm1& Form1() const { return *form1_; }
+    TForm3& Form3() const { return *form3_; }
 
     /// Shows the main window; the others appear as the user asks for them.
     void Show();
 
 private:
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm3> form3_;
 };
 
 /// Name, style and fonts of the running application; call once a QApplication exists.

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "PracticeTexts.h"
+#include "Unit3.h"
 
 #include <QCloseEvent>
 #include <QLocale>
@@ -210,6 +211,7 @@ void TForm1::BindEvents() {
     connect(N9, &ui::MenuItem::clicked, this, &TForm1::N9Click);
     connect(N91, &ui::MenuItem::clicked, this, &TForm1::N91Click);
     connect(N11, &ui::MenuItem::clicked, this, &TForm1::N11Click);
+    connect(N5, &ui::MenuItem::clicked, this, &TForm1::N5Click);
 }
 
 void TForm1::FormCreate() {
@@ -280,6 +282,15 @@ void TForm1::N91Click() {
 void TForm1::N11Click() {
     N11->setCheckMark(!N11->checkMark());
     practice_->SetDelayAfterChoice(N11->checkMark());
+}
+
+void TForm1::N5Click() {
+    if (!Form3)
+        return;
+    // Modeless; when it is open already, it only comes to the front.
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

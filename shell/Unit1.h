@@ -11,6 +11,8 @@
 
 #include <QMenu>
 
+class TForm3;
+
 /// The main window: the card, the two targets, the counters, the practice clock and the buttons.
 /// It shows the practice run and passes every input to it.
 class TForm1 : public ui::Form, private trials::PracticeView {
@@ -68,6 +70,9 @@ public:
     ui::MenuItem* N11;
     ui::MenuItem* N5;
 
+    /// The About window, which N5 shows; none until the program links it.
+    TForm3* Form3 = nullptr;
+
 signals:
     /// The last card of a test has been covered and the main window is hidden.
     void testEnded();
@@ -93,6 +98,7 @@ public slots:
     void N9Click();
     void N91Click();
     void N11Click();
+    void N5Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
