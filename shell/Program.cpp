@@ -1,8 +1,10 @@
 #include "Program.h"
 
 #include "Fonts.h"
+#include "ProgramIcon.h"
 #include "QuotesLink.h"
 #include "Unit1.h"
+#include "Unit3.h"
 #include "Unit6.h"
 
 #include <QApplication>
@@ -11,7 +13,9 @@
 namespace shell {
 
 Program::Program()
-    : form1_(std::make_unique<TForm1>()) {
+    : form1_(std::make_unique<TForm1>())
+    , form3_(std::make_unique<TForm3>()) {
+    form1_->Form3 = form3_.get();
     // Closing the main window ends the program, whatever other windows are open.
     QObject::connect(
         form1_.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); },
@@ -35,6 +39,7 @@ void ConfigureApplication() {
     QApplication::setApplicationName(QStringLiteral("Lumivex"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ui::font(ui::MsSansSerif, 11));
+    QApplication::setWindowIcon(ui::ProgramIcon());
     // The main window ends the program; the other windows never do.
     QApplication::setQuitOnLastWindowClosed(false);
 }

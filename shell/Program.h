@@ -3,6 +3,7 @@
 #include <memory>
 
 class TForm1;
+class TForm3;
 class TForm6;
 
 namespace shell {
@@ -16,6 +17,7 @@ public:
     ~Program();
 
     TForm1& Form1() const { return *form1_; }
+    TForm3& Form3() const { return *form3_; }
     TForm6& Form6() const { return *form6_; }
 
     /// Shows the main window; the others appear as the user asks for them.
@@ -23,6 +25,7 @@ public:
 
 private:
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm3> form3_;
     std::unique_ptr<QuotesLink> quotesLink_;
     std::unique_ptr<TForm6> form6_;
 };

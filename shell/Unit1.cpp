@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "PracticeTexts.h"
+#include "Unit3.h"
 #include "Unit6.h"
 
 #include <QCloseEvent>
@@ -214,6 +215,7 @@ void TForm1::BindEvents() {
     connect(N10, &ui::MenuItem::clicked, this, &TForm1::N10Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Label16, &ui::Label::clicked, this, &TForm1::Label16Click);
+    connect(N5, &ui::MenuItem::clicked, this, &TForm1::N5Click);
 }
 
 void TForm1::FormCreate() {
@@ -300,6 +302,15 @@ void TForm1::Button5Click() {
 
 void TForm1::Label16Click() {
     Label16->hide();
+}
+
+void TForm1::N5Click() {
+    if (!Form3)
+        return;
+    // Modeless; when it is open already, it only comes to the front.
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

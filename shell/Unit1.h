@@ -11,6 +11,7 @@
 
 #include <QMenu>
 
+class TForm3;
 class TForm6;
 
 /// The main window: the card, the two targets, the counters, the practice clock and the buttons.
@@ -72,6 +73,9 @@ public:
     ui::MenuItem* N11;
     ui::MenuItem* N5;
 
+    /// The About window, which N5 shows; none until the program links it.
+    TForm3* Form3 = nullptr;
+
 signals:
     /// The last card of a test has been covered and the main window is hidden.
     void testEnded();
@@ -100,6 +104,7 @@ public slots:
     void N10Click();
     void Button5Click();
     void Label16Click();
+    void N5Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
