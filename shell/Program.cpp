@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "Unit1.h"
+#include "Unit4.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -9,7 +10,9 @@
 namespace shell {
 
 Program::Program()
-    : form1_(std::make_unique<TForm1>()) {
+    : form1_(std::make_unique<TForm1>())
+    , form4_(std::make_unique<TForm4>()) {
+    form1_->UseKeysWindow(*form4_);
     // Closing the main window ends the program, whatever other windows are open.
     QObject::connect(
         form1_.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); },

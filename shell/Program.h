@@ -3,6 +3,7 @@
 #include <memory>
 
 class TForm1;
+class TForm4;
 
 namespace shell {
 
@@ -13,12 +14,14 @@ public:
     ~Program();
 
     TForm1& Form1() const { return *form1_; }
+    TForm4& Form4() const { return *form4_; }
 
     /// Shows the main window; the others appear as the user asks for them.
     void Show();
 
 private:
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm4> form4_;
 };
 
 /// Name, style and fonts of the running application; call once a QApplication exists.

@@ -1,9 +1,13 @@
 #include "Unit1.h"
 
 #include "Fonts.h"
+#include "KeyDispatch.h"
 #include "PracticeTexts.h"
+#include "TypedCharacter.h"
+#include "Unit4.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QTime>
@@ -200,6 +204,7 @@ void TForm1::BindEvents() {
     connect(Button2, &ui::Button::entered, this, &TForm1::Button2Enter);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(Timer1, &ui::Timer::ticked, this, &TForm1::Timer1Timer);
@@ -252,6 +257,14 @@ void TForm1::Button4Click() {
     FocusWhiteButton();
 }
 
+void TForm1::Button6Click() {
+    if (!keysWindow_)
+        return;
+    keysWindow_->show();
+    keysWindow_->raise();
+    keysWindow_->activateWindow();
+}
+
 void TForm1::Button7Click() {
     practice_->Restart();
 }
@@ -280,6 +293,22 @@ void TForm1::N91Click() {
 void TForm1::N11Click() {
     N11->setCheckMark(!N11->checkMark());
     practice_->SetDelayAfterChoice(N11->checkMark());
+}
+
+void TForm1::FormKeyPress(const QString& key) {
+    if (keysWindow_)
+        keys::DispatchKey(key, *keysWindow_, *practice_);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Every button passes on the characters it does not use, so they all arrive here.
+    const QString key = keys::TypedCharacter(*event);
+    if (key.isEmpty()) {
+        ui::Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    FormKeyPress(key);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,8 @@
 
 #include <QMenu>
 
+class TForm4;
+
 /// The main window: the card, the two targets, the counters, the practice clock and the buttons.
 /// It shows the practice run and passes every input to it.
 class TForm1 : public ui::Form, private trials::PracticeView {
@@ -22,6 +24,8 @@ public:
     trials::Practice& Practice() { return *practice_; }
     const trials::PracticeState& State() const { return practice_->State(); }
     trials::ClockRandom& Random() { return random_; }
+    /// The keys window, which "Клавиши" opens and whose keys choose a side when typed here.
+    void UseKeysWindow(TForm4& form) { keysWindow_ = &form; }
 
     // Controls, in painting order.
     ui::Label* Label16;
@@ -84,6 +88,7 @@ public slots:
     void Button2Enter();
     void Button3Click();
     void Button4Click();
+    void Button6Click();
     void Button7Click();
     void Timer1Timer();
     void Timer2Timer();
@@ -93,9 +98,11 @@ public slots:
     void N9Click();
     void N91Click();
     void N11Click();
+    void FormKeyPress(const QString& key);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class TimerLink;
@@ -125,4 +132,5 @@ private:
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
     std::unique_ptr<trials::Practice> practice_;
+    TForm4* keysWindow_ = nullptr;
 };

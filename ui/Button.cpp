@@ -1,5 +1,7 @@
 #include "Button.h"
 
+#include <QKeyEvent>
+
 namespace ui {
 
 Button::Button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption)
@@ -13,6 +15,17 @@ Button::Button(QWidget* parent, const QString& name, const QRect& geometry, cons
 void Button::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
     emit entered();
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    // Qt presses only default buttons with Enter; here the focused button is the one pressed.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace ui

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-/// A push button that reports when it receives the focus.
+/// A push button that reports when it receives the focus. Space and Enter press it while it has
+/// the focus.
 class Button : public QPushButton {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace ui
