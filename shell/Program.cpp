@@ -5,6 +5,7 @@
 #include "QuotesLink.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "Unit4.h"
 #include "Unit6.h"
 
 #include <QApplication>
@@ -12,20 +13,23 @@
 
 namespace shell {
 
-Program::Program()
-    : form1_(std::make_unique<TForm1>())
-    , form3_(std::make_unique<TForm3>()) {
-    form1_->Form3 = form3_.get();
+Program::Program() {
+    // The windows in their fixed order; the main window's creation starts the practice run.
+    form1_ = std::make_unique<TForm1>();
+    // Until a test has a window of its own, its end leaves only the main window hidden.
+    form3_ = std::make_unique<TForm3>();
+    form4_ = std::make_unique<TForm4>();
+    quotesLink_ = std::make_unique<QuotesLink>(*form1_);
+    // The quotations window's timer shows it a moment after start-up.
+    form6_ = std::make_unique<TForm6>(form1_->Random(), *quotesLink_);
+
+    form1_->AttachAbout(*form3_);
+    form1_->AttachKeys(*form4_);
+    form1_->AttachQuotes(*form6_);
     // Closing the main window ends the program, whatever other windows are open.
     QObject::connect(
         form1_.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    // Until a test has a window of its own, its end leaves only the main window hidden.
-
-    // The quotations window comes last; its timer shows it a moment after start-up.
-    quotesLink_ = std::make_unique<QuotesLink>(*form1_);
-    form6_ = std::make_unique<TForm6>(form1_->Random(), *quotesLink_);
-    form1_->AttachQuotes(*form6_);
 }
 
 Program::~Program() = default;

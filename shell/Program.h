@@ -4,6 +4,7 @@
 
 class TForm1;
 class TForm3;
+class TForm4;
 class TForm6;
 
 namespace shell {
@@ -18,6 +19,7 @@ public:
 
     TForm1& Form1() const { return *form1_; }
     TForm3& Form3() const { return *form3_; }
+    TForm4& Form4() const { return *form4_; }
     TForm6& Form6() const { return *form6_; }
 
     /// Shows the main window; the others appear as the user asks for them.
@@ -26,6 +28,7 @@ public:
 private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
     std::unique_ptr<QuotesLink> quotesLink_;
     std::unique_ptr<TForm6> form6_;
 };

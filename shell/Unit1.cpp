@@ -1,11 +1,15 @@
 #include "Unit1.h"
 
 #include "Fonts.h"
+#include "KeyDispatch.h"
 #include "PracticeTexts.h"
+#include "TypedCharacter.h"
 #include "Unit3.h"
+#include "Unit4.h"
 #include "Unit6.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QTime>
@@ -202,6 +206,7 @@ void TForm1::BindEvents() {
     connect(Button2, &ui::Button::entered, this, &TForm1::Button2Enter);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(Timer1, &ui::Timer::ticked, this, &TForm1::Timer1Timer);
@@ -258,6 +263,11 @@ void TForm1::Button4Click() {
     FocusWhiteButton();
 }
 
+void TForm1::Button6Click() {
+    if (keys_)
+        keys_->showInFront();
+}
+
 void TForm1::Button7Click() {
     practice_->Restart();
 }
@@ -305,12 +315,24 @@ void TForm1::Label16Click() {
 }
 
 void TForm1::N5Click() {
-    if (!Form3)
+    if (about_)
+        about_->showInFront();
+}
+
+void TForm1::FormKeyPress(const QString& key) {
+    if (keys_)
+        keys::DispatchKey(key, *keys_, *practice_);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Every button passes on the characters it does not use, so they all arrive here.
+    const QString key = keys::TypedCharacter(*event);
+    if (key.isEmpty()) {
+        ui::Form::keyPressEvent(event);
         return;
-    // Modeless; when it is open already, it only comes to the front.
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    }
+    event->accept();
+    FormKeyPress(key);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

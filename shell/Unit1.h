@@ -12,6 +12,7 @@
 #include <QMenu>
 
 class TForm3;
+class TForm4;
 class TForm6;
 
 /// The main window: the card, the two targets, the counters, the practice clock and the buttons.
@@ -25,6 +26,10 @@ public:
     trials::Practice& Practice() { return *practice_; }
     const trials::PracticeState& State() const { return practice_->State(); }
     trials::ClockRandom& Random() { return random_; }
+    /// The About window, which "О программе" opens.
+    void AttachAbout(TForm3& form) { about_ = &form; }
+    /// The keys window, which "Клавиши" opens and whose keys choose a side when typed here.
+    void AttachKeys(TForm4& form) { keys_ = &form; }
     /// The quotations window that "Показывать цитаты" and "Цитаты" switch.
     void AttachQuotes(TForm6& form) { quotes_ = &form; }
 
@@ -73,9 +78,6 @@ public:
     ui::MenuItem* N11;
     ui::MenuItem* N5;
 
-    /// The About window, which N5 shows; none until the program links it.
-    TForm3* Form3 = nullptr;
-
 signals:
     /// The last card of a test has been covered and the main window is hidden.
     void testEnded();
@@ -92,6 +94,7 @@ public slots:
     void Button2Enter();
     void Button3Click();
     void Button4Click();
+    void Button6Click();
     void Button7Click();
     void Timer1Timer();
     void Timer2Timer();
@@ -105,9 +108,11 @@ public slots:
     void Button5Click();
     void Label16Click();
     void N5Click();
+    void FormKeyPress(const QString& key);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class TimerLink;
@@ -137,5 +142,8 @@ private:
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
     std::unique_ptr<trials::Practice> practice_;
+    // The other windows, once start-up has created them.
+    TForm3* about_ = nullptr;
+    TForm4* keys_ = nullptr;
     TForm6* quotes_ = nullptr;
 };

@@ -20,6 +20,12 @@ void Form::setBackground(const QColor& colour) {
     setAutoFillBackground(true);
 }
 
+void Form::showInFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
 QMargins Form::frameMargins() const {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();

@@ -1,7 +1,5 @@
-#include "Program.h"
 #include "Quotations.h"
-#include "Unit1.h"
-#include "Unit6.h"
+#include "StartedProgram.h"
 
 #include <QLocale>
 #include <QTime>
@@ -68,12 +66,7 @@ void QuotesTest::initTestCase() {
 }
 
 void QuotesTest::init() {
-    program = std::make_unique<shell::Program>();
-    form1().Timer1->setManual(true);
-    form1().Timer2->setManual(true);
-    form6().Timer1->setManual(true);
-    form1().Random().Seed(Seed);
-    program->Show();
+    program = StartProgram(Seed);
     QVERIFY(QTest::qWaitForWindowActive(&form1()));
 }
 

@@ -1,7 +1,5 @@
-#include "Program.h"
-#include "Unit1.h"
+#include "StartedProgram.h"
 #include "Unit3.h"
-#include "Unit6.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -62,15 +60,9 @@ void AboutWindowTest::initTestCase() {
 }
 
 void AboutWindowTest::init() {
-    program = std::make_unique<shell::Program>();
+    program = StartProgram(7);
     main = &program->Form1();
     about = &program->Form3();
-    main->Timer1->setManual(true);
-    main->Timer2->setManual(true);
-    // The quote timer's first tick hands the focus back to the main window; keep it still.
-    program->Form6().Timer1->setManual(true);
-    main->Random().Seed(7);
-    program->Show();
     QVERIFY(QTest::qWaitForWindowActive(main));
 }
 

@@ -1,0 +1,23 @@
+#include "KeyDispatch.h"
+
+#include "AnswerKeys.h"
+#include "Practice.h"
+#include "Unit4.h"
+
+namespace keys {
+
+void DispatchKey(const QString& ch, const TForm4& Form4, trials::Practice& practice) {
+    switch (ChosenSide(ch.toStdString(), Form4.WhiteKey().toStdString(),
+                       Form4.BlackKey().toStdString())) {
+    case Side::Black:
+        practice.RecordChoice(false);
+        break;
+    case Side::White:
+        practice.RecordChoice(true);
+        break;
+    case Side::None:
+        break;
+    }
+}
+
+} // namespace keys

@@ -1,0 +1,136 @@
+#include "Unit4.h"
+
+#include "AnswerKeys.h"
+#include "Fonts.h"
+#include "TypedCharacter.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+TForm4::TForm4(QWidget* parent)
+    : ui::Form(QStringLiteral("Form4"), parent) {
+    setWindowTitle(QStringLiteral("Lumivex"));
+    setFont(ui::font(ui::MsSansSerif, 11));
+    CreateControls();
+    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+    setOuterGeometry(QRect(321, 152, 224, 228));
+}
+
+void TForm4::CreateControls() {
+    QWidget* c = client();
+    const QFont v = ui::font(ui::Verdana, 11);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+
+    Label2 = new ui::Label(c, QStringLiteral("Label2"), QRect(8, 8, 202, 33));
+    Label2->setFont(ui::font(ui::Verdana, 13, true));
+    Label2->setWordWrap(true);
+    Label2->setText(QStringLiteral("Настройка используемых клавиш:"));
+
+    auto image = [&](const char* name, const QRect& geometry, const QString& picture) {
+        auto* i = new QLabel(c);
+        i->setObjectName(QString::fromLatin1(name));
+        i->setGeometry(geometry);
+        i->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        i->setPixmap(QPixmap(picture));
+        return i;
+    };
+    auto label = [&](const char* name, const QRect& geometry, const QString& caption,
+                     const QColor& colour = Qt::black) {
+        auto* l = new ui::Label(c, QString::fromLatin1(name), geometry);
+        l->setFont(v);
+        l->setColour(colour);
+        l->setAlignment(centred);
+        l->setText(caption);
+        return l;
+    };
+    Image1 = image("Image1", QRect(32, 64, 41, 33), QStringLiteral(":/keys/HandLeft.xpm"));
+    Label1 = label("Label1", QRect(8, 104, 89, 17), QStringLiteral("Белая карта"));
+    Image2 = image("Image2", QRect(144, 64, 41, 33), QStringLiteral(":/keys/HandRight.xpm"));
+    Label3 = label("Label3", QRect(120, 104, 89, 17), QStringLiteral("Чёрная карта"));
+    Label4 = label("Label4", QRect(8, 120, 97, 33), text(keys::DefaultWhiteKey), Qt::blue);
+    Label4->setWordWrap(true);
+    Label5 = label("Label5", QRect(112, 120, 97, 33), text(keys::DefaultBlackKey), Qt::blue);
+    Label5->setWordWrap(true);
+
+    Button1 =
+        new ui::Button(c, QStringLiteral("Button1"), QRect(64, 178, 81, 17), QStringLiteral("OK"));
+    Button2 = new ui::Button(c, QStringLiteral("Button2"), QRect(8, 152, 89, 17),
+                             QStringLiteral("Изменить"));
+    Button3 = new ui::Button(c, QStringLiteral("Button3"), QRect(120, 152, 89, 17),
+                             QStringLiteral("Изменить"));
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Button3);
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm4::PutBackDefaults() {
+    if (Label4->text() == text(keys::KeyPrompt))
+        Label4->setText(text(keys::DefaultWhiteKey));
+    if (Label5->text() == text(keys::KeyPrompt))
+        Label5->setText(text(keys::DefaultBlackKey));
+}
+
+void TForm4::Button1Click() {
+    PutBackDefaults();
+    hide();
+}
+
+void TForm4::Button2Click() {
+    Label4->setText(text(keys::KeyPrompt));
+}
+
+void TForm4::Button3Click() {
+    Label5->setText(text(keys::KeyPrompt));
+}
+
+void TForm4::Button2KeyPress(const QString& key) {
+    Label4->setText(key);
+}
+
+void TForm4::Button3KeyPress(const QString& key) {
+    Label5->setText(key);
+}
+
+void TForm4::FormDeactivate() {
+    PutBackDefaults();
+    hide();
+}
+
+bool TForm4::event(QEvent* event) {
+    const bool handled = ui::Form::event(event);
+    if (event->type() == QEvent::WindowDeactivate)
+        FormDeactivate();
+    return handled;
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    // The buttons pass on every key they do not use themselves; only the two "Изменить"
+    // buttons take typed characters.
+    const QString key = keys::TypedCharacter(*event);
+    QWidget* focused = focusWidget();
+    if (key.isEmpty() || (focused != Button2 && focused != Button3)) {
+        ui::Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (focused == Button2)
+        Button2KeyPress(key);
+    else
+        Button3KeyPress(key);
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    // Closed through the title bar: no side may stay without a key.
+    PutBackDefaults();
+    event->accept();
+}
