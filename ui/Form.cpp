@@ -70,8 +70,10 @@ bool Form::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
         // The window manager adds its frame some time after showing; once it is known, the
-        // outer size is made good again.
-        if (placed_ && frameMargins() != applied_)
+        // outer size is made good again. A maximised window's frame is the user's business.
+        if (placed_ &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+            frameMargins() != applied_)
             applyGeometry();
         break;
     default:
