@@ -62,7 +62,10 @@ void TForm6::ToggleQuotes() {
     const bool on = !mainWindow_.QuotesMarked();
     mainWindow_.SetQuotesMark(on);
     Timer1->setEnabled(on);
-    setVisible(on);
+    if (on)
+        showInFront();
+    else
+        hide();
 }
 
 void TForm6::FormClose() {

@@ -1,5 +1,7 @@
 #include "Button.h"
 
+#include <QFocusEvent>
+
 namespace ui {
 
 Button::Button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption)
@@ -13,7 +15,11 @@ Button::Button(QWidget* parent, const QString& name, const QRect& geometry, cons
 
 void Button::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
-    emit entered();
+    // Only a move of the focus between controls counts; getting it back with the window's
+    // activation or after a menu closes does not.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        emit entered();
 }
 
 } // namespace ui

@@ -4,8 +4,8 @@
 
 namespace ui {
 
-/// A push button that Space and Enter press while it has the focus, and that reports when it
-/// receives the focus.
+/// A push button that Space and Enter press while it has the focus, and that reports when the
+/// focus moves to it from another control (not when its window is activated again).
 class Button : public QPushButton {
     Q_OBJECT
 public:

@@ -21,6 +21,8 @@ void Form::setBackground(const QColor& colour) {
 }
 
 void Form::showInFront() {
+    // A minimised window would otherwise stay an icon, shown only in name.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

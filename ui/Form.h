@@ -28,7 +28,8 @@ public:
 
     void setBackground(const QColor& colour);
 
-    /// Shows the window without blocking any other; one already open only comes to the front.
+    /// Shows the window without blocking any other, restored if it was minimised; one already
+    /// open only comes to the front.
     void showInFront();
 
     /// Frame widths as the window system reports them now; zero before it decorates the window.

@@ -38,6 +38,7 @@ private slots:
     void aTrialOpensAndCoversTheCard();
     void clicksWhileACardIsOpenAreRefused();
     void tabbingMovesTheFrameWithoutChoosing();
+    void theFrameKeepsTheLastChoiceWhenTheWindowIsActivatedAgain();
     void modeItemsMoveTheMarkOnlyWhenAccepted();
     void delayItemFlipsItsMarkAndTheOption();
     void groupTogglesKeepValuesCurrent_data();
@@ -367,6 +368,19 @@ void MainWindowTest::tabbingMovesTheFrameWithoutChoosing() {
     QTest::keyClick(form->Button1, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->Button8);
     QCOMPARE(form->State().CardCount, 0);
+}
+
+void MainWindowTest::theFrameKeepsTheLastChoiceWhenTheWindowIsActivatedAgain() {
+    QTest::mouseClick(form->Shape3, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(form->Shape4->x(), 320);
 }
 
 void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {

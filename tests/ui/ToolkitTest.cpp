@@ -1,3 +1,4 @@
+#include "Button.h"
 #include "Fonts.h"
 #include "Form.h"
 #include "Label.h"
@@ -27,7 +28,10 @@ private slots:
     void labelClickNeedsPressAndReleaseOnIt();
     void menuClickLeavesTheMarkWhereTheProgramPutIt();
     void radioMarkMovesOnlyByCode();
+    void buttonReportsOnlyFocusMovedToIt_data();
+    void buttonReportsOnlyFocusMovedToIt();
     void formIsPlacedByItsOuterSize();
+    void showingInFrontRestoresAMinimisedWindow();
     void fixedClientFormKeepsItsClientSize();
     void missingFamiliesGetTheStandIn();
 };
@@ -207,6 +211,26 @@ void ToolkitTest::radioMarkMovesOnlyByCode() {
     QVERIFY(c.isChecked());
 }
 
+void ToolkitTest::buttonReportsOnlyFocusMovedToIt_data() {
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("Tab moves the focus to it") << Qt::TabFocusReason << true;
+    QTest::newRow("Shift+Tab moves the focus to it") << Qt::BacktabFocusReason << true;
+    QTest::newRow("a click moves the focus to it") << Qt::MouseFocusReason << true;
+    QTest::newRow("the program moves the focus to it") << Qt::OtherFocusReason << true;
+    QTest::newRow("its window is activated again") << Qt::ActiveWindowFocusReason << false;
+    QTest::newRow("a menu closes") << Qt::PopupFocusReason << false;
+}
+
+void ToolkitTest::buttonReportsOnlyFocusMovedToIt() {
+    QFETCH(Qt::FocusReason, reason);
+    ui::Button button(nullptr, QStringLiteral("b"), QRect(0, 0, 40, 17), QStringLiteral("+"));
+    QSignalSpy entered(&button, &ui::Button::entered);
+    QFocusEvent focusIn(QEvent::FocusIn, reason);
+    QApplication::sendEvent(&button, &focusIn);
+    QTEST(entered.count() == 1, "entered");
+}
+
 void ToolkitTest::formIsPlacedByItsOuterSize() {
     ui::Form form(QStringLiteral("Form"));
     form.setOuterGeometry(QRect(194, 107, 483, 320));
@@ -228,6 +252,17 @@ void ToolkitTest::fixedClientFormKeepsItsClientSize() {
     QCOMPARE(form.size(), QSize(473, 103));
     QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void ToolkitTest::showingInFrontRestoresAMinimisedWindow() {
+    ui::Form form(QStringLiteral("Form"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(form.isMinimized());
+    form.showInFront();
+    QTRY_VERIFY(!form.isMinimized());
+    QVERIFY(form.isVisible());
 }
 
 void ToolkitTest::missingFamiliesGetTheStandIn() {
