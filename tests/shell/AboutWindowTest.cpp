@@ -1,5 +1,6 @@
 #include "StartedProgram.h"
 #include "Unit3.h"
+#include "Unit4.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -264,7 +265,7 @@ void AboutWindowTest::editionLineIsReplacedForGood() {
 void AboutWindowTest::windowsCarryTheProgramIcon_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("scale");
-    for (const char* window : {"Form1", "Form3"}) {
+    for (const char* window : {"Form1", "Form3", "Form4", "Form6"}) {
         for (int scale = 1; scale <= 4; ++scale) {
             const QByteArray name = QByteArray(window) + " on a screen of " +
                                     QByteArray::number(scale) + " device pixels a pixel";
@@ -285,7 +286,12 @@ void AboutWindowTest::windowsCarryTheProgramIcon() {
     }
     QVERIFY(colours.size() <= 16);
 
-    QWidget* w = window == QStringLiteral("Form1") ? static_cast<QWidget*>(main) : about;
+    const QMap<QString, QWidget*> windows{{QStringLiteral("Form1"), main},
+                                          {QStringLiteral("Form3"), about},
+                                          {QStringLiteral("Form4"), &program->Form4()},
+                                          {QStringLiteral("Form6"), &program->Form6()}};
+    QWidget* w = windows.value(window);
+    QVERIFY(w);
     const QPixmap pixmap = w->windowIcon().pixmap(QSize(32, 32), qreal(scale));
     QCOMPARE(pixmap.size(), QSize(32, 32) * scale);
     QCOMPARE(pixmap.devicePixelRatio(), qreal(scale));
