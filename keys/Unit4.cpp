@@ -3,17 +3,10 @@
 #include "AnswerKeys.h"
 #include "Fonts.h"
 #include "TypedCharacter.h"
+#include "Utf8.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-
-namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-} // namespace
 
 TForm4::TForm4(QWidget* parent)
     : ui::Form(QStringLiteral("Form4"), parent) {
@@ -57,9 +50,10 @@ void TForm4::CreateControls() {
     Label1 = label("Label1", QRect(8, 104, 89, 17), QStringLiteral("Белая карта"));
     Image2 = image("Image2", QRect(144, 64, 41, 33), QStringLiteral(":/keys/HandRight.xpm"));
     Label3 = label("Label3", QRect(120, 104, 89, 17), QStringLiteral("Чёрная карта"));
-    Label4 = label("Label4", QRect(8, 120, 97, 33), text(keys::DefaultWhiteKey), Qt::blue);
+    Label4 = label("Label4", QRect(8, 120, 97, 33), ui::fromUtf8(keys::DefaultWhiteKey), Qt::blue);
     Label4->setWordWrap(true);
-    Label5 = label("Label5", QRect(112, 120, 97, 33), text(keys::DefaultBlackKey), Qt::blue);
+    Label5 =
+        label("Label5", QRect(112, 120, 97, 33), ui::fromUtf8(keys::DefaultBlackKey), Qt::blue);
     Label5->setWordWrap(true);
 
     Button1 =
@@ -74,10 +68,10 @@ void TForm4::CreateControls() {
 }
 
 void TForm4::PutBackDefaults() {
-    if (Label4->text() == text(keys::KeyPrompt))
-        Label4->setText(text(keys::DefaultWhiteKey));
-    if (Label5->text() == text(keys::KeyPrompt))
-        Label5->setText(text(keys::DefaultBlackKey));
+    if (Label4->text() == ui::fromUtf8(keys::KeyPrompt))
+        Label4->setText(ui::fromUtf8(keys::DefaultWhiteKey));
+    if (Label5->text() == ui::fromUtf8(keys::KeyPrompt))
+        Label5->setText(ui::fromUtf8(keys::DefaultBlackKey));
 }
 
 void TForm4::Button1Click() {
@@ -86,11 +80,11 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button2Click() {
-    Label4->setText(text(keys::KeyPrompt));
+    Label4->setText(ui::fromUtf8(keys::KeyPrompt));
 }
 
 void TForm4::Button3Click() {
-    Label5->setText(text(keys::KeyPrompt));
+    Label5->setText(ui::fromUtf8(keys::KeyPrompt));
 }
 
 void TForm4::Button2KeyPress(const QString& key) {

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "Quotations.h"
+#include "Utf8.h"
 
 #include <QCloseEvent>
 #include <string>
@@ -36,8 +37,7 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
 
 void TForm6::ShowRandomQuote() {
     quoteIndex_ = random_.Draw(quotes::QuoteCount);
-    const std::string_view text = quotes::Quotations[quoteIndex_];
-    Label1->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    Label1->setText(ui::fromUtf8(quotes::Quotations[quoteIndex_]));
 }
 
 void TForm6::Timer1Timer() {

@@ -1,11 +1,12 @@
 #include "QuotesLink.h"
 
 #include "Unit1.h"
+#include "Utf8.h"
 
 namespace shell {
 
 void QuotesLink::SetMinutesText(const std::string& text) {
-    form_.Label15->setText(QString::fromStdString(text));
+    form_.Label15->setText(ui::fromUtf8(text));
 }
 
 void QuotesLink::ShowPracticeDone() {

@@ -7,6 +7,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit6.h"
+#include "Utf8.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -21,10 +22,6 @@ const QColor SkyBlue(166, 202, 240);
 
 const QString StartHint = QStringLiteral(
     "Если с того времени прошло 30 минут, то можно завершать сегодняшние занятия... :)))");
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -341,19 +338,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SetTotalText(const std::string& text) {
-    Label6->setText(fromUtf8(text));
+    Label6->setText(ui::fromUtf8(text));
 }
 void TForm1::SetWrongCountText(const std::string& text) {
-    Label4->setText(fromUtf8(text));
+    Label4->setText(ui::fromUtf8(text));
 }
 void TForm1::SetRightCountText(const std::string& text) {
-    Label5->setText(fromUtf8(text));
+    Label5->setText(ui::fromUtf8(text));
 }
 void TForm1::SetPercentText(const std::string& text) {
-    Label8->setText(fromUtf8(text));
+    Label8->setText(ui::fromUtf8(text));
 }
 void TForm1::SetStreakText(const std::string& text) {
-    Label9->setText(fromUtf8(text));
+    Label9->setText(ui::fromUtf8(text));
 }
 
 void TForm1::ShowStreak(bool visible) {
@@ -362,7 +359,7 @@ void TForm1::ShowStreak(bool visible) {
 }
 
 void TForm1::SetModeCaption(const std::string& text) {
-    Label11->setText(fromUtf8(text));
+    Label11->setText(ui::fromUtf8(text));
 }
 
 void TForm1::CheckModeItem(std::int32_t mode) {
@@ -405,5 +402,5 @@ void TForm1::EndOfTest() {
 }
 
 void TForm1::ShowStartTime(const std::string& text) {
-    Label13->setText(fromUtf8(text));
+    Label13->setText(ui::fromUtf8(text));
 }
