@@ -28,8 +28,7 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
 
-    Timer1 = new ui::Timer(FirstInterval, true, this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), FirstInterval, true);
 
     connect(Label1, &ui::Label::clicked, this, &TForm6::ShowRandomQuote);
     connect(Timer1, &ui::Timer::ticked, this, &TForm6::Timer1Timer);

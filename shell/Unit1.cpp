@@ -45,10 +45,8 @@ TForm1::TForm1(QWidget* parent)
     CreateControls();
     CreateMenu();
 
-    Timer1 = new ui::Timer(1, false, this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer2 = new ui::Timer(500, true, this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 1, false);
+    Timer2 = new ui::Timer(this, QStringLiteral("Timer2"), 500, true);
     revealLink_ = std::make_unique<TimerLink>(*Timer1);
     hideLink_ = std::make_unique<TimerLink>(*Timer2);
     practice_ = std::make_unique<trials::Practice>(

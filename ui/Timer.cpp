@@ -2,10 +2,11 @@
 
 namespace ui {
 
-Timer::Timer(int intervalMs, bool enabled, QObject* parent)
+Timer::Timer(QObject* parent, const QString& name, int intervalMs, bool enabled)
     : QObject(parent)
     , interval_(intervalMs)
     , enabled_(enabled) {
+    setObjectName(name);
     // Coarse timers may fire early; the 1 ms and 500 ms periods must hold.
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(intervalMs);

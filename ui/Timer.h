@@ -10,7 +10,7 @@ namespace ui {
 class Timer : public QObject {
     Q_OBJECT
 public:
-    Timer(int intervalMs, bool enabled, QObject* parent = nullptr);
+    Timer(QObject* parent, const QString& name, int intervalMs, bool enabled);
 
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }

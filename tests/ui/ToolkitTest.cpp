@@ -37,7 +37,7 @@ private slots:
 };
 
 void ToolkitTest::enablingAnEnabledTimerKeepsItsPeriod() {
-    ui::Timer timer(400, true);
+    ui::Timer timer(nullptr, QStringLiteral("t"), 400, true);
     QTest::qSleep(150);
     timer.setEnabled(true);
     QVERIFY2(timer.remainingTime() <= 260, "enabling again must not restart the period");
@@ -48,7 +48,7 @@ void ToolkitTest::enablingAnEnabledTimerKeepsItsPeriod() {
 }
 
 void ToolkitTest::changingTheIntervalRestartsThePeriod() {
-    ui::Timer timer(400, true);
+    ui::Timer timer(nullptr, QStringLiteral("t"), 400, true);
     QTest::qSleep(150);
     timer.setInterval(400);
     QVERIFY2(timer.remainingTime() <= 260, "the same interval changes nothing");
@@ -58,7 +58,7 @@ void ToolkitTest::changingTheIntervalRestartsThePeriod() {
 }
 
 void ToolkitTest::aDisabledTimerNeverTicks() {
-    ui::Timer timer(1, false);
+    ui::Timer timer(nullptr, QStringLiteral("t"), 1, false);
     QSignalSpy ticks(&timer, &ui::Timer::ticked);
     timer.fire();
     QTest::qWait(20);
@@ -68,7 +68,7 @@ void ToolkitTest::aDisabledTimerNeverTicks() {
 }
 
 void ToolkitTest::manualTimerTicksOnlyWhenFired() {
-    ui::Timer timer(1, true);
+    ui::Timer timer(nullptr, QStringLiteral("t"), 1, true);
     timer.setManual(true);
     QSignalSpy ticks(&timer, &ui::Timer::ticked);
     QTest::qWait(20);
