@@ -4,6 +4,7 @@
 #include "ProgramIcon.h"
 #include "QuotesLink.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit6.h"
@@ -16,7 +17,7 @@ namespace shell {
 Program::Program() {
     // The windows in their fixed order; the main window's creation starts the practice run.
     form1_ = std::make_unique<TForm1>();
-    // Until a test has a window of its own, its end leaves only the main window hidden.
+    form2_ = std::make_unique<TForm2>(form1_->Practice(), *form1_);
     form3_ = std::make_unique<TForm3>();
     form4_ = std::make_unique<TForm4>();
     quotesLink_ = std::make_unique<QuotesLink>(*form1_);
@@ -26,6 +27,8 @@ Program::Program() {
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);
+    // The main window hides itself at the end of a test; the results take its place.
+    QObject::connect(form1_.get(), &TForm1::testEnded, form2_.get(), &TForm2::showInFront);
     // Closing the main window ends the program, whatever other windows are open.
     QObject::connect(
         form1_.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); },

@@ -3,6 +3,7 @@
 #include <memory>
 
 class TForm1;
+class TForm2;
 class TForm3;
 class TForm4;
 class TForm6;
@@ -18,6 +19,7 @@ public:
     ~Program();
 
     TForm1& Form1() const { return *form1_; }
+    TForm2& Form2() const { return *form2_; }
     TForm3& Form3() const { return *form3_; }
     TForm4& Form4() const { return *form4_; }
     TForm6& Form6() const { return *form6_; }
@@ -27,6 +29,7 @@ public:
 
 private:
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<QuotesLink> quotesLink_;

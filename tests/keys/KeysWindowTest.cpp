@@ -1,4 +1,5 @@
 #include "StartedProgram.h"
+#include "Unit2.h"
 #include "Unit4.h"
 
 #include <QSignalSpy>
@@ -436,6 +437,15 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
     QCOMPARE(ended.count(), 1);
     QCOMPARE(form1->State().CardCount, 30);
     QVERIFY(!form1->isVisible());
+    // The results take the keyboard, and Enter starts the next test.
+    TForm2* results = &program->Form2();
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    press("Enter");
+    QVERIFY(!results->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    type("ф");
+    QCOMPARE(form1->State().ChoseWhite, 1);
 }
 
 QTEST_MAIN(KeysWindowTest)

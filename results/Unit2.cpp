@@ -1,0 +1,119 @@
+#include "Unit2.h"
+
+#include "Assessment.h"
+#include "Fonts.h"
+#include "Utf8.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+TForm2::TForm2(trials::Practice& practice, ui::Form& mainWindow, QWidget* parent)
+    : ui::Form(QStringLiteral("Form2"), parent)
+    , practice_(practice)
+    , mainWindow_(mainWindow) {
+    setWindowTitle(QStringLiteral("Lumivex - результаты тестирования"));
+    setFont(ui::font(ui::MsSansSerif, 11));
+    CreateControls();
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    setOuterGeometry(QRect(206, 47, 464, 381));
+}
+
+void TForm2::CreateControls() {
+    QWidget* c = client();
+    auto label = [c](const char* name, const QRect& geometry, const QString& text, int pixelSize,
+                     bool bold = false) {
+        auto* l = new ui::Label(c, QString::fromLatin1(name), geometry);
+        l->setFont(ui::font(ui::Verdana, pixelSize, bold));
+        l->setText(text);
+        return l;
+    };
+    auto band = [c](const char* name, const QRect& geometry, const QColor& fill) {
+        auto* s = new ui::Shape(c, QString::fromLatin1(name), geometry);
+        s->setFill(fill);
+        return s;
+    };
+
+    Label12 = label("Label12", {295, 0, 66, 28}, QStringLiteral("* в перевёр- нутом виде"), 9);
+    Label12->setColour(Qt::red);
+    Label12->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label12->setWordWrap(true);
+    Label12->hide();
+    Label1 = label("Label1", {8, 8, 153, 25}, QStringLiteral("Уровень интуиции:"), 14);
+
+    Shape1 = band("Shape1", {-10, 32, 470, 55}, QColor(250, 255, 250));
+    Shape2 = band("Shape2", {-10, 86, 470, 73}, QColor(250, 250, 255));
+    Shape3 = band("Shape3", {-2, 158, 470, 72}, QColor(255, 250, 250));
+    Shape4 = band("Shape4", {-10, 229, 470, 83}, QColor(240, 240, 240));
+    Shape5 = new ui::Shape(c, QStringLiteral("Shape5"), {320, 32, 25, 280});
+    Shape5->setFill(Qt::white);
+    Shape5->setPen(Qt::black, 2);
+    Shape6 = new ui::Shape(c, QStringLiteral("Shape6"), {320, 64, 25, 248});
+    Shape6->setFill(QColor(154, 255, 154));
+
+    auto caption = [&](const char* name, int top, const QString& text, const QColor& background) {
+        auto* l = label(name, {24, top, 193, 25}, text, 14, true);
+        l->setBackground(background);
+        return l;
+    };
+    Label2 = caption("Label2", 248, QStringLiteral("Низкий"), QColor(240, 240, 240));
+    Label3 = caption("Label3", 168, QStringLiteral("Средний"), QColor(255, 250, 250));
+    Label4 = caption("Label4", 96, QStringLiteral("Выше среднего"), QColor(250, 250, 255));
+    Label5 = caption("Label5", 40, QStringLiteral("Высокий"), QColor(250, 255, 250));
+
+    Label6 = label("Label6", {160, 8, 145, 20}, QStringLiteral("Выше среднего!!"), 14, true);
+    Label7 = label("Label7", {384, 1, 67, 16}, QStringLiteral("(20/30)"), 11);
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    auto range = [&](const char* name, int top, const QString& text, bool bold) {
+        return label(name, {24, top, 193, 17}, text, 11, bold);
+    };
+    Label8 = range("Label8", 266, QStringLiteral("(50 - 63.33%)"), true);
+    Label9 = range("Label9", 186, QStringLiteral("(63.33 - 76.67%)"), true);
+    Label10 = range("Label10", 114, QStringLiteral("(76.67 - 90%)"), true);
+    Label11 = range("Label11", 58, QStringLiteral("(90 - 100%)"), true);
+    Label13 = label("Label13", {376, 15, 75, 16}, QStringLiteral("[ 66.67% ]"), 11, true);
+    Label13->setColour(Qt::blue);
+    Label13->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label14 = range("Label14", 282, QStringLiteral("или (36.67 - 50%)"), false);
+    Label15 = range("Label15", 202, QStringLiteral("или (23.33 - 36.67%)"), false);
+    Label16 = range("Label16", 130, QStringLiteral("или (10 - 23.33%)"), false);
+    Label17 = range("Label17", 71, QStringLiteral("или (0 - 10%)"), false);
+
+    Button1 = new ui::Button(c, QStringLiteral("Button1"), {128, 320, 217, 25},
+                             QStringLiteral("Начать заново"));
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::FormShow() {
+    const trials::PracticeState& state = practice_.State();
+    if (trials::TestLength(state.Mode) == 0)
+        return;
+    const results::Assessment a = results::Assess(state);
+    Label7->setText(ui::fromUtf8(a.scoreText));
+    Label13->setText(ui::fromUtf8(a.percentText));
+    Label12->setVisible(a.inverted);
+    Label6->setText(ui::fromUtf8(results::LevelText(a.level)));
+    const results::Rgb fill = results::BarColour(a.level);
+    Shape6->setFill(QColor(fill.r, fill.g, fill.b));
+    Shape6->setGeometry(Shape6->x(), a.bar.top, Shape6->width(), a.bar.height);
+}
+
+void TForm2::Button1Click() {
+    hide();
+    mainWindow_.showInFront();
+    practice_.Restart();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    // A window restored from an icon shows nothing new; only showing it again assesses.
+    if (!event->spontaneous())
+        FormShow();
+    ui::Form::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    // Closed through its title bar, the window would leave every window hidden: it starts a new
+    // test instead, as its button does.
+    event->accept();
+    Button1Click();
+}

@@ -1,0 +1,371 @@
+#include "PlayedTest.h"
+#include "StartedProgram.h"
+#include "Unit2.h"
+
+#include <QAbstractScrollArea>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QColor Transparent; // no background of its own
+
+} // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowStartsHiddenAsDesigned();
+    void labelsFollowTheLayoutTable_data();
+    void labelsFollowTheLayoutTable();
+    void shapesFollowTheLayoutTable_data();
+    void shapesFollowTheLayoutTable();
+    void elementsArePaintedInTheirOrder();
+    void onlyTheButtonTakesTheFocus();
+    void aFinishedTestShowsItsAssessment_data();
+    void aFinishedTestShowsItsAssessment();
+    void startingAgainReturnsToAZeroedMainWindow_data();
+    void startingAgainReturnsToAZeroedMainWindow();
+    void everyShowingAssessesAfresh();
+    void showingOutsideATestChangesNothing();
+    void trainingNeverShowsTheResults();
+
+private:
+    void selectMode(int mode) {
+        ui::MenuItem* items[] = {main->N8, main->N9, main->N91};
+        items[mode]->trigger();
+        QCOMPARE(main->State().Mode, mode);
+    }
+    QString mainText(const char* name) const {
+        return main->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+
+    std::unique_ptr<shell::Program> program;
+    TForm1* main = nullptr;
+    TForm2* results = nullptr;
+};
+
+void ResultsWindowTest::initTestCase() {
+    shell::ConfigureApplication();
+}
+
+void ResultsWindowTest::init() {
+    program = StartProgram(2026);
+    main = &program->Form1();
+    results = &program->Form2();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+}
+
+void ResultsWindowTest::cleanup() {
+    program.reset();
+}
+
+void ResultsWindowTest::windowStartsHiddenAsDesigned() {
+    QVERIFY(!results->isVisible());
+    QCOMPARE(results->objectName(), QStringLiteral("Form2"));
+    QCOMPARE(results->windowTitle(), QStringLiteral("Lumivex - результаты тестирования"));
+    QCOMPARE(results->palette().color(QPalette::Window), QColor(255, 251, 240));
+    QCOMPARE(results->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(results->font().pixelSize(), 11);
+    QVERIFY(results->findChildren<QAbstractScrollArea*>().isEmpty());
+    PlayTest(*main, 20);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QTRY_COMPARE(results->frameGeometry(), QRect(206, 47, 464, 381));
+    QCOMPARE(results->Button1->geometry(), QRect(128, 320, 217, 25));
+    QCOMPARE(results->Button1->text(), QStringLiteral("Начать заново"));
+    QCOMPARE(results->Button1->font().family(), QStringLiteral("MS Sans Serif"));
+}
+
+void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<bool>("visible");
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    const int right = Qt::AlignRight | Qt::AlignTop;
+    auto row = [](const char* name, QRect g, const QString& text, int px, bool bold,
+                  const QColor& colour, const QColor& background, int alignment,
+                  bool wrapped = false, bool visible = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << g << text << px << bold << colour
+                            << background << alignment << wrapped << visible;
+    };
+    const QColor black = Qt::black;
+    row("Label12", {295, 0, 66, 28}, QStringLiteral("* в перевёр- нутом виде"), 9, false, Qt::red,
+        Transparent, right, true, false);
+    row("Label1", {8, 8, 153, 25}, QStringLiteral("Уровень интуиции:"), 14, false, black,
+        Transparent, left);
+    row("Label2", {24, 248, 193, 25}, QStringLiteral("Низкий"), 14, true, black,
+        QColor(240, 240, 240), left);
+    row("Label3", {24, 168, 193, 25}, QStringLiteral("Средний"), 14, true, black,
+        QColor(255, 250, 250), left);
+    row("Label4", {24, 96, 193, 25}, QStringLiteral("Выше среднего"), 14, true, black,
+        QColor(250, 250, 255), left);
+    row("Label5", {24, 40, 193, 25}, QStringLiteral("Высокий"), 14, true, black,
+        QColor(250, 255, 250), left);
+    row("Label6", {160, 8, 145, 20}, QStringLiteral("Выше среднего!!"), 14, true, black,
+        Transparent, left);
+    row("Label7", {384, 1, 67, 16}, QStringLiteral("(20/30)"), 11, false, black, Transparent,
+        right);
+    row("Label8", {24, 266, 193, 17}, QStringLiteral("(50 - 63.33%)"), 11, true, black, Transparent,
+        left);
+    row("Label9", {24, 186, 193, 17}, QStringLiteral("(63.33 - 76.67%)"), 11, true, black,
+        Transparent, left);
+    row("Label10", {24, 114, 193, 17}, QStringLiteral("(76.67 - 90%)"), 11, true, black,
+        Transparent, left);
+    row("Label11", {24, 58, 193, 17}, QStringLiteral("(90 - 100%)"), 11, true, black, Transparent,
+        left);
+    row("Label13", {376, 15, 75, 16}, QStringLiteral("[ 66.67% ]"), 11, true, Qt::blue, Transparent,
+        right);
+    row("Label14", {24, 282, 193, 17}, QStringLiteral("или (36.67 - 50%)"), 11, false, black,
+        Transparent, left);
+    row("Label15", {24, 202, 193, 17}, QStringLiteral("или (23.33 - 36.67%)"), 11, false, black,
+        Transparent, left);
+    row("Label16", {24, 130, 193, 17}, QStringLiteral("или (10 - 23.33%)"), 11, false, black,
+        Transparent, left);
+    row("Label17", {24, 71, 193, 17}, QStringLiteral("или (0 - 10%)"), 11, false, black,
+        Transparent, left);
+}
+
+void ResultsWindowTest::labelsFollowTheLayoutTable() {
+    QFETCH(QString, name);
+    QFETCH(QColor, background);
+    QFETCH(bool, visible);
+    auto* label = results->findChild<ui::Label*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->parentWidget(), results->client());
+    QVERIFY(!label->fitsText());
+    QTEST(label->geometry(), "geometry");
+    QTEST(label->text(), "text");
+    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QTEST(label->font().pixelSize(), "pixelSize");
+    QTEST(label->font().bold(), "bold");
+    QTEST(label->colour(), "colour");
+    QTEST(int(label->alignment()), "alignment");
+    QTEST(label->wordWrap(), "wrapped");
+    QCOMPARE(label->isVisibleTo(results), visible);
+    QCOMPARE(label->isTransparent(), !background.isValid());
+    if (background.isValid())
+        QCOMPARE(label->palette().color(QPalette::Window), background);
+}
+
+void ResultsWindowTest::shapesFollowTheLayoutTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<int>("penWidth");
+    auto row = [](const char* name, QRect g, const QColor& fill, int penWidth = 1) {
+        QTest::newRow(name) << QString::fromLatin1(name) << g << fill << penWidth;
+    };
+    row("Shape1", {-10, 32, 470, 55}, QColor(250, 255, 250));
+    row("Shape2", {-10, 86, 470, 73}, QColor(250, 250, 255));
+    row("Shape3", {-2, 158, 470, 72}, QColor(255, 250, 250));
+    row("Shape4", {-10, 229, 470, 83}, QColor(240, 240, 240));
+    row("Shape5", {320, 32, 25, 280}, Qt::white, 2);
+    row("Shape6", {320, 64, 25, 248}, QColor(154, 255, 154));
+}
+
+void ResultsWindowTest::shapesFollowTheLayoutTable() {
+    QFETCH(QString, name);
+    auto* shape = results->findChild<ui::Shape*>(name);
+    QVERIFY(shape);
+    QCOMPARE(shape->parentWidget(), results->client());
+    QTEST(shape->geometry(), "geometry");
+    QVERIFY(shape->filled());
+    QTEST(shape->fill(), "fill");
+    // The bands meet on shared one-pixel outlines; the frame's is twice as wide.
+    QCOMPARE(shape->penColour(), QColor(Qt::black));
+    QTEST(shape->penWidth(), "penWidth");
+}
+
+void ResultsWindowTest::elementsArePaintedInTheirOrder() {
+    QStringList order;
+    for (QObject* child : results->client()->children())
+        order << child->objectName();
+    const QStringList expected{"Label12", "Label1",  "Shape1",  "Shape2",  "Shape3",  "Shape4",
+                               "Shape5",  "Shape6",  "Label2",  "Label3",  "Label4",  "Label5",
+                               "Label6",  "Label7",  "Label8",  "Label9",  "Label10", "Label11",
+                               "Label13", "Label14", "Label15", "Label16", "Label17", "Button1"};
+    QCOMPARE(order, expected);
+}
+
+void ResultsWindowTest::onlyTheButtonTakesTheFocus() {
+    PlayTest(*main, 20);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QCOMPARE(QApplication::focusWidget(), results->Button1);
+    for (QWidget* w : results->client()->findChildren<QWidget*>()) {
+        if (w != results->Button1)
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+    // Tab has nowhere else to go.
+    QTest::keyClick(results->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), results->Button1);
+}
+
+void ResultsWindowTest::aFinishedTestShowsItsAssessment_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rights");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QColor>("bar");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("inverted");
+    const QColor grey(160, 160, 160), pink(255, 154, 154), lilac(154, 154, 255),
+        green(154, 255, 154);
+    QTest::newRow("20 of 30 is medium") << 1 << 20 << "(20/30)"
+                                        << "[ 66.66% ]"
+                                        << "Средний!" << pink << 217 << 95 << false;
+    QTest::newRow("15 of 30 is low with the shortest bar") << 1 << 15 << "(15/30)"
+                                                           << "[ 50.00% ]"
+                                                           << "Низкий" << grey << 307 << 5 << false;
+    QTest::newRow("14 of 30 is low and inverted") << 1 << 14 << "(14/30)"
+                                                  << "[ 46.66% ]"
+                                                  << "Низкий" << grey << 289 << 23 << true;
+    QTest::newRow("0 of 30 is high, inverted, with a full bar")
+        << 1 << 0 << "(0/30)"
+        << "[ 0.00% ]"
+        << "Высокий!!!" << green << 37 << 275 << true;
+    QTest::newRow("27 of 30 is above average") << 1 << 27 << "(27/30)"
+                                               << "[ 90.00% ]"
+                                               << "Выше среднего!!" << lilac << 91 << 221 << false;
+    QTest::newRow("30 of 30 is high with a full bar")
+        << 1 << 30 << "(30/30)"
+        << "[ 100.00% ]"
+        << "Высокий!!!" << green << 37 << 275 << false;
+    QTest::newRow("91 of 100 is high") << 2 << 91 << "(91/100)"
+                                       << "[ 91.00% ]"
+                                       << "Высокий!!!" << green << 85 << 226 << false;
+    QTest::newRow("90 of 100 is above average") << 2 << 90 << "(90/100)"
+                                                << "[ 90.00% ]"
+                                                << "Выше среднего!!" << lilac << 91 << 221 << false;
+    QTest::newRow("50 of 100 is low with the shortest bar")
+        << 2 << 50 << "(50/100)"
+        << "[ 50.00% ]"
+        << "Низкий" << grey << 307 << 5 << false;
+    QTest::newRow("49 of 100 is low and inverted") << 2 << 49 << "(49/100)"
+                                                   << "[ 49.00% ]"
+                                                   << "Низкий" << grey << 301 << 10 << true;
+    QTest::newRow("30 of 100 is medium and inverted") << 2 << 30 << "(30/100)"
+                                                      << "[ 30.00% ]"
+                                                      << "Средний!" << pink << 199 << 113 << true;
+}
+
+void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
+    QFETCH(int, mode);
+    QFETCH(int, rights);
+    QFETCH(int, top);
+    QFETCH(int, height);
+    selectMode(mode);
+    PlayTest(*main, rights);
+    QCOMPARE(main->State().RightCount, rights);
+    QVERIFY(!main->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QTEST(results->Label7->text(), "score");
+    QTEST(results->Label13->text(), "percent");
+    QTEST(results->Label6->text(), "level");
+    QTEST(results->Shape6->fill(), "bar");
+    QCOMPARE(results->Shape6->geometry(), QRect(320, top, 25, height));
+    QTEST(results->Label12->isVisible(), "inverted");
+    // The bar is drawn where it stands: its colour fills the frame from its top down to 312.
+    const QImage image = results->client()->grab().toImage();
+    QFETCH(QColor, bar);
+    QCOMPARE(image.pixelColor(332, top + height / 2), bar);
+    if (top > 40)
+        QCOMPARE(image.pixelColor(332, top - 3), QColor(Qt::white));
+}
+
+void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("byClosing");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Начать заново after 30 cards") << 1 << false << "Проверка (30 карт)";
+    QTest::newRow("closing the window after 30 cards") << 1 << true << "Проверка (30 карт)";
+    QTest::newRow("Начать заново after 100 cards") << 2 << false << "Проверка (100 карт)";
+    QTest::newRow("closing the window after 100 cards") << 2 << true << "Проверка (100 карт)";
+}
+
+void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
+    QFETCH(int, mode);
+    QFETCH(bool, byClosing);
+    selectMode(mode);
+    PlayTest(*main, 17);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    if (byClosing)
+        results->close();
+    else
+        QTest::mouseClick(results->Button1, Qt::LeftButton);
+    QVERIFY(!results->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QCOMPARE(mainText("Label6"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label5"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label4"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label8"), QStringLiteral("[ 0% ]"));
+    QCOMPARE(main->State().CardCount, 0);
+    QCOMPARE(main->State().Mode, mode);
+    QTEST(mainText("Label11"), "caption");
+    QCOMPARE(QApplication::focusWidget(), main->Button1);
+    // The keys work at once.
+    QTest::keyClick(main->Button1, Qt::Key_4, Qt::NoModifier);
+    QVERIFY(main->Timer1->isEnabled());
+    QCOMPARE(main->State().ChoseWhite, 1);
+}
+
+void ResultsWindowTest::everyShowingAssessesAfresh() {
+    QSignalSpy ended(main, &TForm1::testEnded);
+    PlayTest(*main, 3);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QVERIFY(results->Label12->isVisible());
+    QTest::keyClick(results->Button1, Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    PlayTest(*main, 22);
+    QCOMPARE(ended.count(), 2);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QCOMPARE(results->Label7->text(), QStringLiteral("(22/30)"));
+    QCOMPARE(results->Label6->text(), QStringLiteral("Средний!"));
+    QVERIFY(!results->Label12->isVisible());
+    QCOMPARE(results->Shape6->geometry(), QRect(320, 181, 25, 131));
+}
+
+void ResultsWindowTest::showingOutsideATestChangesNothing() {
+    PlayTest(*main, 25);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QTest::mouseClick(results->Button1, Qt::LeftButton);
+    selectMode(trials::Training);
+    QTest::mouseClick(main->Button2, Qt::LeftButton);
+    main->Timer1->fire();
+    main->Timer2->fire();
+    const QImage before = results->client()->grab().toImage();
+    results->show();
+    QCOMPARE(results->Label7->text(), QStringLiteral("(25/30)"));
+    QCOMPARE(results->client()->grab().toImage(), before);
+}
+
+void ResultsWindowTest::trainingNeverShowsTheResults() {
+    QSignalSpy ended(main, &TForm1::testEnded);
+    selectMode(trials::Training);
+    for (int card = 0; card < 150; ++card) {
+        QTest::mouseClick(card % 2 ? static_cast<QWidget*>(main->Shape2) : main->Button2,
+                          Qt::LeftButton);
+        main->Timer1->fire();
+        main->Timer2->fire();
+        QVERIFY(!results->isVisible());
+    }
+    QCOMPARE(main->State().CardCount, 150);
+    QCOMPARE(mainText("Label6"), QStringLiteral("150"));
+    QVERIFY(main->isVisible());
+    QCOMPARE(ended.count(), 0);
+}
+
+QTEST_MAIN(ResultsWindowTest)
+#include "ResultsWindowTest.moc"
