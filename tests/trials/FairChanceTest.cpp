@@ -66,6 +66,10 @@ struct DrawCase {
     bool quotations;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UniformDrawTest : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(UniformDrawTest, EveryValueHasTheSameChance) {
@@ -132,6 +136,10 @@ struct ChoiceCase {
     const char* name;
     std::function<Strategy()> strategy;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 /// Plays a million cards and counts them by choice (row: 1 white) and colour (column: 1 black).
 /// With a `reference` generator seeded as the core's, each card must be its next draw exactly.

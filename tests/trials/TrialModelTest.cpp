@@ -18,8 +18,8 @@ namespace {
 using model::TrialModel;
 
 constexpr std::uint64_t BaseSeed = 20240917;
-constexpr int SequencesPerShard = 12500;
-constexpr int Shards = 8; // 100 000 sequences in all
+constexpr int SequencesPerShard = 6250;
+constexpr int Shards = 16; // 100 000 sequences in all
 
 /// A small, fast generator for the sequences, unrelated to the program's own.
 class SplitMix {
