@@ -15,8 +15,11 @@
 #ifdef LUMIVEX_ADDRESS_SANITIZER
 // From the sanitizer runtime; GCC ships no header that declares it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
+/// Memory figures of this process, for the soak tests.
 namespace memory {
 
 /// Bytes of this process resident in memory now, from /proc/self/statm; -1 where unknown.
@@ -31,33 +34,32 @@ inline long ResidentBytes() {
     return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE);
 }
 
-/// Whether the address sanitizer holds on to freed memory, so that the resident size grows by
-/// design and only its count of heap bytes in use tells whether the program keeps more.
-constexpr bool SanitizerHoldsFreedMemory() {
+/// Whether the resident size follows what the program keeps. The address sanitizer holds on to
+/// freed memory for a while to catch late uses, so there it grows by design.
+constexpr bool ResidentSizeFollowsTheProgram() {
 #ifdef LUMIVEX_ADDRESS_SANITIZER
-    return true;
-#else
     return false;
+#else
+    return true;
 #endif
 }
 
-/// Heap bytes in use now as the address sanitizer counts them; -1 in other builds.
+/// Heap bytes the program holds now, as the allocator counts them; -1 where it does not tell.
 inline long HeapBytesInUse() {
 #ifdef LUMIVEX_ADDRESS_SANITIZER
     return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
 #else
     return -1;
 #endif
 }
 
-/// The figure that must stay flat: heap in use under the sanitizer, resident size otherwise.
-inline long FootprintBytes() {
-    return SanitizerHoldsFreedMemory() ? HeapBytesInUse() : ResidentBytes();
-}
-
-/// How the footprint is measured, for the log.
-constexpr const char* FootprintName() {
-    return SanitizerHoldsFreedMemory() ? "heap in use" : "resident";
-}
+/// Both figures at one moment.
+struct Snapshot {
+    long resident = ResidentBytes();
+    long heap = HeapBytesInUse();
+};
 
 } // namespace memory

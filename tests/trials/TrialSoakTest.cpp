@@ -28,7 +28,10 @@ std::string expectedPercent(long long right, long long cards) {
 TEST(TrialSoakTest, AMillionTrainingRevealsKeepMemoryFlatAndThePercentageExact) {
     constexpr long WarmUp = 10000;
     constexpr long Reveals = 1000000;
-    constexpr long Margin = 4L << 20; // any leak per reveal would pass this by far
+    // Resident pages come and go, so its margin is generous; the heap is counted to the byte, and
+    // one block of the smallest size kept per reveal would pass its margin five hundred times.
+    constexpr long ResidentMargin = 4L << 20;
+    constexpr long HeapMargin = 64L << 10;
 
     fakes::VirtualClock clock;
     fakes::FakeTimer reveal(clock, 1);
@@ -59,8 +62,7 @@ TEST(TrialSoakTest, AMillionTrainingRevealsKeepMemoryFlatAndThePercentageExact) 
         trial();
     practice.Restart();
     random.draws = 0;
-    const long before = memory::FootprintBytes();
-    const long residentBefore = memory::ResidentBytes();
+    const memory::Snapshot before;
 
     const trials::PracticeState& s = practice.State();
     for (long cards = 1; cards <= Reveals; ++cards) {
@@ -75,8 +77,7 @@ TEST(TrialSoakTest, AMillionTrainingRevealsKeepMemoryFlatAndThePercentageExact) 
         ASSERT_EQ(view.total, std::to_string(cards));
         ASSERT_EQ(s.InputLocked, 0);
     }
-    const long after = memory::FootprintBytes();
-    const long residentAfter = memory::ResidentBytes();
+    const memory::Snapshot after;
 
     // 666 667 right of 1 000 000: truncated, not rounded to 66.67.
     EXPECT_EQ(view.percent, "[ 66.66% ]");
@@ -87,11 +88,16 @@ TEST(TrialSoakTest, AMillionTrainingRevealsKeepMemoryFlatAndThePercentageExact) 
     EXPECT_EQ(view.endOfTestCount, 0);
     EXPECT_EQ(random.draws, Reveals);
 
-    std::cout << Reveals << " reveals: " << memory::FootprintName() << " " << before << " -> "
-              << after << " bytes; resident " << residentBefore << " -> " << residentAfter
+    std::cout << Reveals << " reveals through the core: resident " << before.resident << " -> "
+              << after.resident << " bytes, heap in use " << before.heap << " -> " << after.heap
               << " bytes\n";
-    ASSERT_GT(before, 0);
-    EXPECT_LT(after - before, Margin);
+    ASSERT_GT(before.resident, 0);
+    if (memory::ResidentSizeFollowsTheProgram()) {
+        EXPECT_LT(after.resident - before.resident, ResidentMargin);
+    }
+    if (before.heap >= 0) {
+        EXPECT_LT(after.heap - before.heap, HeapMargin);
+    }
 }
 
 } // namespace
