@@ -109,7 +109,10 @@ TEST(UniformDrawTest, ACoinThatFavoursWhiteByAFewTenthsOfAPerCentIsCaught) {
     std::vector<long> cards(2);
     for (long i = 0; i < Draws; ++i)
         ++cards[black(engine) ? 1 : 0];
-    EXPECT_LT(upperTail(uniformChiSquare(cards), 1), Significance);
+    const double x = uniformChiSquare(cards);
+    std::cout << "a coin of 50.3 against 49.7: chi-square " << x << ", p = " << upperTail(x, 1)
+              << "\n";
+    EXPECT_LT(upperTail(x, 1), Significance);
 }
 
 /// The core with fake timers that never run: the test ticks RevealCard itself.
@@ -231,7 +234,10 @@ TEST(CardColourTest, AColourThatFollowsTheChoiceByAFewTenthsOfAPerCentIsCaught) 
     std::minstd_rand choices(78);
     play(
         core.practice, [&](std::int32_t) { return choices() % 2 == 0; }, table);
-    EXPECT_LT(upperTail(independenceChiSquare(table), 1), Significance);
+    const double x = independenceChiSquare(table);
+    std::cout << "a colour that matches the choice 50.3 times in 100: independence chi-square " << x
+              << ", p = " << upperTail(x, 1) << "\n";
+    EXPECT_LT(upperTail(x, 1), Significance);
 }
 
 } // namespace
