@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Lumivex, builds it, then starts it (run) or runs every test
-# headless (test). Installs only the Debian packages that are missing.
+# headless (test), in a normal build and again with the sanitizers. Installs only the Debian
+# packages that are missing.
 set -euo pipefail
 
 mode=${1:-}
@@ -16,6 +17,7 @@ packages=(
     qt6-base-dev                   # Qt 6 Widgets and Qt Test, with the xcb and offscreen platforms
     libgtest-dev                   # GoogleTest for the toolkit-free core
     fonts-dejavu-core              # DejaVu Sans stands in for Verdana and MS Sans Serif
+    valgrind                       # memcheck of the whole program from start to quit
 )
 
 missing=()
@@ -38,4 +40,10 @@ cmake --build "$build"
 if [[ $mode == run ]]; then
     exec "$build/lumivex"
 fi
-ctest --test-dir "$build" --output-on-failure
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan=${LUMIVEX_ASAN_BUILD_DIR:-build-asan}
+cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON
+cmake --build "$asan"
+ctest --test-dir "$asan" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,425 @@
+// Random sequences of everything the user and the clock can do, run through the core and through
+// the reference model side by side, with every invariant of the trial cycle checked after every
+// step. A failure prints the seed of its sequence; to replay that sequence alone, step by step:
+//   LUMIVEX_TRIAL_SEQUENCE=<seed> trials_reliability_tests --gtest_filter='TrialModel*'
+#include "TrialModel.h"
+
+#include "Fakes.h"
+#include "Practice.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using model::TrialModel;
+
+constexpr std::uint64_t BaseSeed = 20240917;
+constexpr int SequencesPerShard = 6250;
+constexpr int Shards = 16; // 100 000 sequences in all
+
+/// A small, fast generator for the sequences, unrelated to the program's own.
+class SplitMix {
+public:
+    explicit SplitMix(std::uint64_t seed)
+        : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    /// 0 to n − 1.
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+
+private:
+    std::uint64_t state_;
+};
+
+/// The colours of the cards of one sequence, read by the core and the model each at its own pace.
+class CoinTape {
+public:
+    explicit CoinTape(std::uint64_t seed)
+        : gen_(seed ^ 0x5eed) {}
+    std::int32_t at(std::size_t i) {
+        while (bits_.size() <= i)
+            bits_.push_back(static_cast<std::int32_t>(gen_.next() >> 63));
+        return bits_[i];
+    }
+
+private:
+    SplitMix gen_;
+    std::vector<std::int32_t> bits_;
+};
+
+/// The core's generator in the test: hands out the tape and notes any draw not of a card.
+struct TapeRandom final : trials::RandomSource {
+    explicit TapeRandom(CoinTape& tape)
+        : tape(tape) {}
+    void SeedFromClock() override { ++seeds; }
+    std::int32_t Draw(std::int32_t n) override {
+        if (n != 2)
+            ++otherDraws;
+        return tape.at(draws++);
+    }
+    CoinTape& tape;
+    std::size_t draws = 0;
+    int seeds = 0;
+    int otherDraws = 0;
+};
+
+/// The main window as the core sees it, starting from the window's design.
+struct DesignView final : trials::PracticeView {
+    std::string total = "0   (осталось 30)", right = "0", wrong = "0", percent = "[ 0% ]";
+    std::string streak = "0", caption = "Проверка (30 карт)", startTime;
+    bool streakVisible = false;
+    bool marks[3] = {false, true, false};
+    trials::CardColour card = trials::CardColour::Covered;
+    int frameLeft = 200, frameWidth = 1, focusWhiteCount = 0, endOfTestCount = 0;
+
+    void SetTotalText(const std::string& t) override { total = t; }
+    void SetWrongCountText(const std::string& t) override { wrong = t; }
+    void SetRightCountText(const std::string& t) override { right = t; }
+    void SetPercentText(const std::string& t) override { percent = t; }
+    void SetStreakText(const std::string& t) override { streak = t; }
+    void ShowStreak(bool v) override { streakVisible = v; }
+    void SetModeCaption(const std::string& t) override { caption = t; }
+    void CheckModeItem(std::int32_t m) override {
+        for (int i = 0; i < 3; ++i)
+            marks[i] = i == m;
+    }
+    void SetCardColour(trials::CardColour c) override { card = c; }
+    void MoveSelectionFrame(int left) override { frameLeft = left; }
+    void SetFrameWidth(int w) override { frameWidth = w; }
+    void FocusWhiteButton() override { ++focusWhiteCount; }
+    void EndOfTest() override { ++endOfTestCount; }
+    void ShowStartTime(const std::string& t) override { startTime = t; }
+};
+
+/// The core with fake timers on a virtual clock, as the main window would drive it.
+struct CoreRig {
+    explicit CoreRig(CoinTape& tape)
+        : random(tape) {
+        clock.add(reveal);
+        clock.add(hide);
+        reveal.onTick = [this] {
+            practice.RevealCard();
+        };
+        hide.onTick = [this] {
+            practice.HideCard();
+            ++covers;
+            if (practice.State().InputLocked != 0)
+                ++coversLeavingLock;
+        };
+        hide.Enable(); // the window creates its hide timer running
+        practice.StartPractice();
+    }
+
+    fakes::VirtualClock clock;
+    fakes::FakeTimer reveal{clock, 1};
+    fakes::FakeTimer hide{clock, 500};
+    DesignView view;
+    TapeRandom random;
+    trials::Practice practice{{view, reveal, hide, random, [] {
+                                   return std::string("9:41:00");
+                               }}};
+    int covers = 0;
+    int coversLeavingLock = 0;
+};
+
+enum class Act {
+    ChooseWhite,
+    ChooseBlack,
+    RevealTick,
+    HideTick,
+    Wait,
+    Training,
+    Test30,
+    Test100,
+    Restart,
+    ToggleDelay,
+    StartAgain
+};
+
+const char* nameOf(Act a) {
+    static const char* const names[] = {"choose white",
+                                        "choose black",
+                                        "reveal tick",
+                                        "hide tick",
+                                        "wait",
+                                        "mode Training",
+                                        "mode Test30",
+                                        "mode Test100",
+                                        "restart",
+                                        "toggle delay",
+                                        "start again from the results"};
+    return names[static_cast<int>(a)];
+}
+
+struct Step {
+    Act act;
+    long ms; // time let pass by the step
+};
+
+/// Picks the next step. Choices and ticks dominate so that tests run to their end; the mix of
+/// everything else differs from sequence to sequence.
+Step nextStep(SplitMix& rng, const TrialModel& m, int restartWeight, int modeWeight) {
+    if (!m.display().mainWindowShown) // only the results window's button is left to press
+        return rng.below(4) == 0 ? Step{Act::Wait, 1 + rng.below(1000)} : Step{Act::StartAgain, 0};
+    const int roll = rng.below(100 + restartWeight + modeWeight);
+    if (roll < 34)
+        return {rng.below(2) ? Act::ChooseWhite : Act::ChooseBlack, 0};
+    if (roll < 56) {
+        const long until = m.untilTick(m.revealTimer());
+        return {Act::RevealTick, until < 0 ? 1 : until};
+    }
+    if (roll < 84) {
+        const long until = m.untilTick(m.hideTimer());
+        return {Act::HideTick, until < 0 ? 1 + rng.below(600) : until};
+    }
+    if (roll < 94) {
+        // Around the periods as well as anywhere.
+        static const long edges[] = {0, 1, 2, 498, 499, 500, 501};
+        return {Act::Wait, rng.below(2) ? edges[rng.below(7)] : rng.below(1200)};
+    }
+    if (roll < 100)
+        return {Act::ToggleDelay, 0};
+    if (roll < 100 + restartWeight)
+        return {Act::Restart, 0};
+    static const Act modes[] = {Act::Training, Act::Test30, Act::Test100};
+    return {modes[rng.below(3)], 0};
+}
+
+void apply(const Step& s, CoreRig& core, TrialModel& m) {
+    switch (s.act) {
+    case Act::ChooseWhite:
+    case Act::ChooseBlack:
+        core.practice.RecordChoice(s.act == Act::ChooseWhite);
+        m.Choose(s.act == Act::ChooseWhite);
+        break;
+    case Act::RevealTick:
+    case Act::HideTick:
+    case Act::Wait:
+        core.clock.Advance(s.ms);
+        m.Elapse(s.ms);
+        break;
+    case Act::Training:
+    case Act::Test30:
+    case Act::Test100: {
+        const std::int32_t mode =
+            static_cast<std::int32_t>(s.act) - static_cast<int>(Act::Training);
+        core.practice.SelectMode(mode);
+        m.SelectMode(mode);
+        break;
+    }
+    case Act::Restart:
+        core.practice.Restart();
+        m.Restart();
+        break;
+    case Act::StartAgain:
+        core.practice.Restart();
+        m.StartAgainFromResults();
+        break;
+    case Act::ToggleDelay:
+        core.practice.SetDelayAfterChoice(!core.practice.DelayAfterChoice());
+        m.ToggleDelay();
+        break;
+    }
+}
+
+TrialModel::Card modelCard(trials::CardColour c) {
+    switch (c) {
+    case trials::CardColour::White:
+        return TrialModel::Card::White;
+    case trials::CardColour::Black:
+        return TrialModel::Card::Black;
+    default:
+        return TrialModel::Card::Covered;
+    }
+}
+
+/// Counts that the whole run reports.
+struct Totals {
+    long sequences = 0, steps = 0, reveals = 0, refusedChoices = 0, endsOfTest = 0;
+};
+
+/// Collects the problems of one step; builds text only when there is something to say.
+class Problems {
+public:
+    template <typename... Parts> void add(const Parts&... parts) {
+        (append(parts), ...);
+        text_ += '\n';
+    }
+    void field(const char* name, long core, long expected) {
+        if (core != expected)
+            add(name, ": core ", core, ", model ", expected);
+    }
+    void text(const char* name, const std::string& core, const std::string& expected) {
+        if (core != expected)
+            add(name, ": core \"", core, "\", model \"", expected, "\"");
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    void append(const char* s) { text_ += s; }
+    void append(const std::string& s) { text_ += s; }
+    template <typename N> void append(N n) { text_ += std::to_string(n); }
+    std::string text_;
+};
+
+/// The first broken invariant or difference between core and model, or nothing.
+std::string check(const CoreRig& core, const TrialModel& m, int endsAtRestart) {
+    Problems p;
+    const trials::PracticeState& s = core.practice.State();
+    const TrialModel::Record& r = m.record();
+    const TrialModel::Display& d = m.display();
+    const DesignView& v = core.view;
+
+    // Invariants that hold whatever the model says.
+    if (s.CardCount != s.RightCount + s.WrongCount)
+        p.add("CardCount ", s.CardCount, " is not RightCount + WrongCount ", s.RightCount, " + ",
+              s.WrongCount);
+    if (const int length = trials::TestLength(s.Mode); length != 0 && s.CardCount > length)
+        p.add("a test of ", length, " counted ", s.CardCount, " cards");
+    if (v.endOfTestCount - endsAtRestart > 1)
+        p.add("one run ended ", v.endOfTestCount - endsAtRestart, " times");
+    if (v.marks[0] + v.marks[1] + v.marks[2] != 1 || !v.marks[s.Mode])
+        p.add("mode items checked: ", v.marks[0], v.marks[1], v.marks[2], " in mode ", s.Mode);
+    if (core.coversLeavingLock != 0)
+        p.add("a cover left input locked");
+    if (core.random.otherDraws != 0 || core.random.seeds != 1)
+        p.add("the generator was seeded ", core.random.seeds, " times and asked ",
+              core.random.otherDraws, " times for other than a card");
+
+    // The record, field by field.
+    p.field("Mode", s.Mode, r.Mode);
+    p.field("RightCount", s.RightCount, r.RightCount);
+    p.field("WrongCount", s.WrongCount, r.WrongCount);
+    p.field("CardCount", s.CardCount, r.CardCount);
+    p.field("PercentX100", s.PercentX100, r.PercentX100);
+    p.field("StreakLength", s.StreakLength, r.StreakLength);
+    p.field("StreakOfRights", s.StreakOfRights, r.StreakOfRights);
+    p.field("CardIsBlack", s.CardIsBlack, r.CardIsBlack);
+    p.field("ChoseWhite", s.ChoseWhite, r.ChoseWhite);
+    p.field("LastCorrect", s.LastCorrect, r.LastCorrect);
+    p.field("InputLocked", s.InputLocked, r.InputLocked);
+    p.field("draws", static_cast<long>(core.random.draws), m.draws());
+
+    // What the window shows.
+    p.text("total", v.total, d.total);
+    p.text("right", v.right, d.right);
+    p.text("wrong", v.wrong, d.wrong);
+    p.text("percent", v.percent, d.percent);
+    p.text("streak", v.streak, d.streak);
+    p.text("caption", v.caption, d.caption);
+    p.field("streak shown", v.streakVisible, d.streakVisible);
+    p.field("checked mode", v.marks[0] ? 0 : v.marks[1] ? 1 : 2, d.checkedMode);
+    p.field("card", static_cast<int>(modelCard(v.card)), static_cast<int>(d.card));
+    p.field("frame left", v.frameLeft, d.frameLeft);
+    p.field("frame width", v.frameWidth, d.frameWidth);
+    p.field("focus to +", v.focusWhiteCount, d.focusWhiteCount);
+    p.field("ends of test", v.endOfTestCount, d.endOfTestCount);
+    p.field("delay after choice", core.practice.DelayAfterChoice(), m.delayAfterChoice());
+
+    // The timers, and when they tick next.
+    p.field("reveal timer on", core.reveal.IsEnabled(), m.revealTimer().on);
+    p.field("hide timer on", core.hide.IsEnabled(), m.hideTimer().on);
+    if (core.reveal.IsEnabled() && m.revealTimer().on)
+        p.field("reveal due", core.reveal.due(), m.revealTimer().due);
+    if (core.hide.IsEnabled() && m.hideTimer().on)
+        p.field("hide due", core.hide.due(), m.hideTimer().due);
+    return p.take();
+}
+
+std::string describe(const std::vector<Step>& steps) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        out << "  " << i + 1 << ". " << nameOf(steps[i].act);
+        if (steps[i].ms)
+            out << " (" << steps[i].ms << " ms)";
+        out << "\n";
+    }
+    return out.str();
+}
+
+/// Runs one sequence; returns the report of the first failing step, or nothing.
+std::string runSequence(std::uint64_t seed, Totals& totals, bool trace) {
+    SplitMix rng(seed);
+    CoinTape tape(seed);
+    CoreRig core(tape);
+    std::size_t modelPos = 0;
+    TrialModel m([&] { return tape.at(modelPos++); });
+
+    // Some sequences are long enough to finish tests of 100, most are shorter.
+    const int length = 1 + rng.below(rng.below(4) == 0 ? 700 : 160);
+    const int restartWeight = rng.below(3);
+    const int modeWeight = rng.below(4);
+    if (rng.below(3) == 0)
+        apply({Act::ToggleDelay, 0}, core, m);
+
+    std::vector<Step> steps;
+    int endsAtRestart = 0;
+    if (std::string problem = check(core, m, 0); !problem.empty())
+        return "right after start:\n" + problem;
+    for (int i = 0; i < length; ++i) {
+        const Step step = nextStep(rng, m, restartWeight, modeWeight);
+        steps.push_back(step);
+        const bool choice = step.act == Act::ChooseWhite || step.act == Act::ChooseBlack;
+        const bool restart = step.act == Act::Restart || step.act == Act::StartAgain;
+        if (choice && m.record().InputLocked)
+            ++totals.refusedChoices;
+        const long drawsBefore = m.draws();
+        const int endsBefore = m.display().endOfTestCount;
+        if (restart)
+            endsAtRestart = core.view.endOfTestCount;
+        apply(step, core, m);
+        totals.reveals += m.draws() - drawsBefore;
+        totals.endsOfTest += m.display().endOfTestCount - endsBefore;
+        ++totals.steps;
+        if (trace)
+            std::cout << i + 1 << ". " << nameOf(step.act) << " " << step.ms << " ms -> t "
+                      << m.now() << ", " << core.view.total << ", right " << core.view.right
+                      << ", locked " << core.practice.State().InputLocked << ", ends "
+                      << core.view.endOfTestCount << "\n";
+        if (std::string problem = check(core, m, endsAtRestart); !problem.empty())
+            return "after step " + std::to_string(i + 1) + " (" + nameOf(step.act) + "):\n" +
+                   problem + "steps:\n" + describe(steps);
+    }
+    ++totals.sequences;
+    return {};
+}
+
+class TrialModelTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrialModelTest, CoreAndModelAgreeOnEveryStepOfRandomSequences) {
+    Totals totals;
+    if (const char* replay = std::getenv("LUMIVEX_TRIAL_SEQUENCE")) {
+        if (GetParam() != 0)
+            GTEST_SKIP() << "replaying one sequence in the first shard";
+        const std::uint64_t seed = std::strtoull(replay, nullptr, 10);
+        const std::string problem = runSequence(seed, totals, true);
+        EXPECT_TRUE(problem.empty()) << "sequence seed " << seed << ", " << problem;
+        return;
+    }
+    const std::uint64_t first = BaseSeed + std::uint64_t(GetParam()) * SequencesPerShard;
+    for (std::uint64_t seed = first; seed < first + SequencesPerShard; ++seed) {
+        const std::string problem = runSequence(seed, totals, false);
+        ASSERT_TRUE(problem.empty())
+            << "sequence seed " << seed << " (replay with LUMIVEX_TRIAL_SEQUENCE=" << seed << "), "
+            << problem;
+    }
+    std::cout << "shard " << GetParam() << ": " << totals.sequences << " sequences, "
+              << totals.steps << " steps, " << totals.reveals << " reveals, "
+              << totals.refusedChoices << " refused choices, " << totals.endsOfTest
+              << " ends of test\n";
+    // The mix must reach what it is meant to try, or the agreement says little.
+    EXPECT_GT(totals.endsOfTest, SequencesPerShard / 20);
+    EXPECT_GT(totals.refusedChoices, SequencesPerShard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, TrialModelTest, ::testing::Range(0, Shards));
+
+} // namespace
