@@ -4,15 +4,18 @@
 
 namespace keys {
 
+bool IsOneCharacter(const QString& text) {
+    if (text.size() == 1)
+        return !text[0].isSurrogate();
+    return text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+}
+
 QString TypedCharacter(const QKeyEvent& event) {
     const QString text = event.text();
-    char32_t code = 0;
-    if (text.size() == 1 && !text[0].isSurrogate())
-        code = text[0].unicode();
-    else if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
-        code = QChar::surrogateToUcs4(text[0], text[1]);
-    else
+    if (!IsOneCharacter(text))
         return {};
+    const char32_t code =
+        text.size() == 1 ? text[0].unicode() : QChar::surrogateToUcs4(text[0], text[1]);
     if (!QChar::isPrint(code) || QChar::isSpace(code))
         return {};
     return text;

@@ -6,6 +6,10 @@ class QKeyEvent;
 
 namespace keys {
 
+/// Whether `text` is exactly one whole code point: a character of the basic plane, or the
+/// surrogate pair of one outside it.
+bool IsOneCharacter(const QString& text);
+
 /// The character a key press types, or an empty text when it types none that can be a key.
 /// A key is exactly one printable character of any script (one code point, so a character
 /// outside the basic plane counts once). Keys without text (arrows, function keys, modifiers),
