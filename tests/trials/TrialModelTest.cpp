@@ -1,6 +1,6 @@
 // Random sequences of everything the user and the clock can do, run through the core and through
 // the reference model side by side, with every invariant of the trial cycle checked after every
-// step. A failure prints the seed of its sequence; to replay that sequence alone, step by step:
+// step. A failure prints the seed of its sequence; its shard replays that sequence step by step:
 //   LUMIVEX_TRIAL_SEQUENCE=<seed> trials_reliability_tests --gtest_filter='TrialModel*'
 #include "TrialModel.h"
 
@@ -396,15 +396,16 @@ class TrialModelTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TrialModelTest, CoreAndModelAgreeOnEveryStepOfRandomSequences) {
     Totals totals;
-    if (const char* replay = std::getenv("LUMIVEX_TRIAL_SEQUENCE")) {
-        if (GetParam() != 0)
-            GTEST_SKIP() << "replaying one sequence in the first shard";
-        const std::uint64_t seed = std::strtoull(replay, nullptr, 10);
-        const std::string problem = runSequence(seed, totals, true);
-        EXPECT_TRUE(problem.empty()) << "sequence seed " << seed << ", " << problem;
-        return;
-    }
     const std::uint64_t first = BaseSeed + std::uint64_t(GetParam()) * SequencesPerShard;
+    if (const char* replay = std::getenv("LUMIVEX_TRIAL_SEQUENCE")) {
+        // The shard that holds the seed replays it alone, step by step; the others run as ever.
+        const std::uint64_t seed = std::strtoull(replay, nullptr, 10);
+        if (seed >= first && seed < first + SequencesPerShard) {
+            const std::string problem = runSequence(seed, totals, true);
+            EXPECT_TRUE(problem.empty()) << "sequence seed " << seed << ", " << problem;
+            return;
+        }
+    }
     for (std::uint64_t seed = first; seed < first + SequencesPerShard; ++seed) {
         const std::string problem = runSequence(seed, totals, false);
         ASSERT_TRUE(problem.empty())
