@@ -72,32 +72,16 @@ struct TapeRandom final : trials::RandomSource {
 };
 
 /// The main window as the core sees it, starting from the window's design.
-struct DesignView final : trials::PracticeView {
-    std::string total = "0   (осталось 30)", right = "0", wrong = "0", percent = "[ 0% ]";
-    std::string streak = "0", caption = "Проверка (30 карт)", startTime;
-    bool streakVisible = false;
-    bool marks[3] = {false, true, false};
-    trials::CardColour card = trials::CardColour::Covered;
-    int frameLeft = 200, frameWidth = 1, focusWhiteCount = 0, endOfTestCount = 0;
-
-    void SetTotalText(const std::string& t) override { total = t; }
-    void SetWrongCountText(const std::string& t) override { wrong = t; }
-    void SetRightCountText(const std::string& t) override { right = t; }
-    void SetPercentText(const std::string& t) override { percent = t; }
-    void SetStreakText(const std::string& t) override { streak = t; }
-    void ShowStreak(bool v) override { streakVisible = v; }
-    void SetModeCaption(const std::string& t) override { caption = t; }
-    void CheckModeItem(std::int32_t m) override {
-        for (int i = 0; i < 3; ++i)
-            marks[i] = i == m;
-    }
-    void SetCardColour(trials::CardColour c) override { card = c; }
-    void MoveSelectionFrame(int left) override { frameLeft = left; }
-    void SetFrameWidth(int w) override { frameWidth = w; }
-    void FocusWhiteButton() override { ++focusWhiteCount; }
-    void EndOfTest() override { ++endOfTestCount; }
-    void ShowStartTime(const std::string& t) override { startTime = t; }
-};
+fakes::RecordingView DesignView() {
+    fakes::RecordingView v;
+    v.total = "0   (осталось 30)";
+    v.right = v.wrong = v.streak = "0";
+    v.percent = "[ 0% ]";
+    v.modeCaption = "Проверка (30 карт)";
+    v.startTime.clear();
+    v.checkedMode = trials::Test30;
+    return v;
+}
 
 /// The core with fake timers on a virtual clock, as the main window would drive it.
 struct CoreRig {
@@ -121,7 +105,7 @@ struct CoreRig {
     fakes::VirtualClock clock;
     fakes::FakeTimer reveal{clock, 1};
     fakes::FakeTimer hide{clock, 500};
-    DesignView view;
+    fakes::RecordingView view = DesignView();
     TapeRandom random;
     trials::Practice practice{{view, reveal, hide, random, [] {
                                    return std::string("9:41:00");
@@ -276,7 +260,7 @@ std::string check(const CoreRig& core, const TrialModel& m, int endsAtRestart) {
     const trials::PracticeState& s = core.practice.State();
     const TrialModel::Record& r = m.record();
     const TrialModel::Display& d = m.display();
-    const DesignView& v = core.view;
+    const fakes::RecordingView& v = core.view;
 
     // Invariants that hold whatever the model says.
     if (s.CardCount != s.RightCount + s.WrongCount)
@@ -286,8 +270,8 @@ std::string check(const CoreRig& core, const TrialModel& m, int endsAtRestart) {
         p.add("a test of ", length, " counted ", s.CardCount, " cards");
     if (v.endOfTestCount - endsAtRestart > 1)
         p.add("one run ended ", v.endOfTestCount - endsAtRestart, " times");
-    if (v.marks[0] + v.marks[1] + v.marks[2] != 1 || !v.marks[s.Mode])
-        p.add("mode items checked: ", v.marks[0], v.marks[1], v.marks[2], " in mode ", s.Mode);
+    if (v.checkedMode != s.Mode)
+        p.add("mode item ", v.checkedMode, " checked in mode ", s.Mode);
     if (core.coversLeavingLock != 0)
         p.add("a cover left input locked");
     if (core.random.otherDraws != 0 || core.random.seeds != 1)
@@ -314,13 +298,13 @@ std::string check(const CoreRig& core, const TrialModel& m, int endsAtRestart) {
     p.text("wrong", v.wrong, d.wrong);
     p.text("percent", v.percent, d.percent);
     p.text("streak", v.streak, d.streak);
-    p.text("caption", v.caption, d.caption);
+    p.text("caption", v.modeCaption, d.caption);
     p.field("streak shown", v.streakVisible, d.streakVisible);
-    p.field("checked mode", v.marks[0] ? 0 : v.marks[1] ? 1 : 2, d.checkedMode);
+    p.field("checked mode", v.checkedMode, d.checkedMode);
     p.field("card", static_cast<int>(modelCard(v.card)), static_cast<int>(d.card));
     p.field("frame left", v.frameLeft, d.frameLeft);
     p.field("frame width", v.frameWidth, d.frameWidth);
-    p.field("focus to +", v.focusWhiteCount, d.focusWhiteCount);
+    p.field("focus to +", v.focusCount, d.focusWhiteCount);
     p.field("ends of test", v.endOfTestCount, d.endOfTestCount);
     p.field("delay after choice", core.practice.DelayAfterChoice(), m.delayAfterChoice());
 
