@@ -2,6 +2,7 @@
 // a key, key auto-repeat bursts, clicks and keys while a card waits, is shown or is covered, and
 // the windows closed in any order. No crash, no count lost or doubled, and the keys always valid
 // once the keys window is left.
+#include "KeysTesting.h"
 #include "StartedProgram.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -20,13 +21,6 @@ QString textOf(char32_t cp) {
     if (cp >= 0xd800 && cp <= 0xdfff)
         return QString(QChar(char16_t(cp)));
     return QString::fromUcs4(&cp, 1);
-}
-
-/// The key code a keyboard reports along with a character: Latin letters and digits have one.
-Qt::Key keyFor(const QString& text) {
-    if (text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber())
-        return Qt::Key(text.toUpper()[0].unicode());
-    return Qt::Key_unknown;
 }
 
 /// What a side may hold once the keys window is left: one whole character, neither a control
@@ -70,14 +64,6 @@ private:
         const int code = key < 0 ? keyFor(text) : key;
         send(QEvent::KeyPress, code, text, false);
         send(QEvent::KeyRelease, code, text, false);
-    }
-    void openKeysWindow() {
-        QTest::mouseClick(form1->Button6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(form4));
-    }
-    void activateMainWindow() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1));
     }
     /// Ticks both trial timers until neither is running, so that every pending card plays out.
     void playOut() {
@@ -177,7 +163,7 @@ void HostileInputTest::everyGeneralCategoryTypedAsAKey() {
     QCOMPARE(int(QChar::category(char32_t(cp))), category);
     const QString text = textOf(cp);
 
-    openKeysWindow();
+    openKeysWindow(*form1, *form4);
     QTest::mouseClick(form4->Button2, Qt::LeftButton);
     type(text);
     QCOMPARE(form4->WhiteKey(), assigned ? text : Prompt);
@@ -188,7 +174,7 @@ void HostileInputTest::everyGeneralCategoryTypedAsAKey() {
     QCOMPARE(form4->BlackKey(), QStringLiteral("6"));
 
     // Typed in the main window, the character chooses white exactly when it is the white key.
-    activateMainWindow();
+    activateMainWindow(*form1);
     type(text);
     QCOMPARE(form1->Timer1->isEnabled(), assigned);
     playOut();
@@ -261,7 +247,7 @@ void HostileInputTest::autoRepeatBursts() {
     const QList<ui::MenuItem*> modes{form1->N8, form1->N9, form1->N91};
     modes[mode]->trigger();
     if (target != "main") {
-        openKeysWindow();
+        openKeysWindow(*form1, *form4);
         QTest::mouseClick(form4->findChild<QWidget*>(target), Qt::LeftButton);
     }
 
@@ -393,7 +379,7 @@ void HostileInputTest::windowsClosedInAnyOrder() {
     // Every window open at once, white waiting for its new key and a card shown.
     form1->N5->trigger();
     form6->Timer1->fire();
-    openKeysWindow();
+    openKeysWindow(*form1, *form4);
     QTest::mouseClick(form4->Button2, Qt::LeftButton);
     QTest::mouseClick(form1->Shape2, Qt::LeftButton);
     form1->Timer1->fire();
@@ -452,8 +438,8 @@ void HostileInputTest::aLongHostileMixInTheKeysWindowLeavesValidKeys() {
         if (!form4->isVisible()) {
             // A window manager gives the activation back to the main window; offscreen gives it
             // to none, and the keys window would then never learn that it lost it.
-            activateMainWindow();
-            openKeysWindow();
+            activateMainWindow(*form1);
+            openKeysWindow(*form1, *form4);
         }
         const int action = rng.bounded(100);
         if (action < 55) {
@@ -473,7 +459,7 @@ void HostileInputTest::aLongHostileMixInTheKeysWindowLeavesValidKeys() {
             QTest::mouseClick(form4->Button1, Qt::LeftButton);
             ++leftByOk;
         } else if (action < 98) {
-            activateMainWindow();
+            activateMainWindow(*form1);
         } else {
             form4->close();
         }

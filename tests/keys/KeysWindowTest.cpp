@@ -1,3 +1,4 @@
+#include "KeysTesting.h"
 #include "StartedProgram.h"
 #include "Unit2.h"
 #include "Unit4.h"
@@ -22,13 +23,6 @@ const QMap<QString, QPair<Qt::Key, QString>> NamedKeys{
     {"Escape", {Qt::Key_Escape, "\x1b"}},
     {"Backspace", {Qt::Key_Backspace, "\b"}},
 };
-
-/// The key code a keyboard reports along with a character, as the X11 platform does.
-Qt::Key keyFor(const QString& text) {
-    if (text.size() != 1)
-        return Qt::Key_unknown;
-    return Qt::Key(text.toUpper()[0].unicode());
-}
 
 } // namespace
 
@@ -63,14 +57,6 @@ private:
         QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), keyFor(text), text,
                             Qt::NoModifier);
     }
-    void openKeysWindow() {
-        QTest::mouseClick(form1->Button6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(form4));
-    }
-    void activateMainWindow() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1));
-    }
     void run(const QStringList& steps);
     void assignKeys(const QString& white, const QString& black);
     QWidget* mainWindowChild(const QString& name) {
@@ -104,7 +90,7 @@ void KeysWindowTest::keysWindowOpensAsDesigned() {
     QCOMPARE(form4->palette().color(QPalette::Window), QColor(255, 251, 240));
     QCOMPARE(form4->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form4->font().pixelSize(), 11);
-    openKeysWindow();
+    openKeysWindow(*form1, *form4);
     QTRY_COMPARE(form4->frameGeometry(), QRect(321, 152, 224, 228));
     QVERIFY(!form4->isModal());
     QCOMPARE(QApplication::focusWidget(), form4->Button1);
@@ -218,7 +204,7 @@ void KeysWindowTest::run(const QStringList& steps) {
         const QString what = step.section(' ', 0, 0);
         const QString arg = step.section(' ', 1);
         if (what == "open") {
-            openKeysWindow();
+            openKeysWindow(*form1, *form4);
         } else if (what == "click") {
             QTest::mouseClick(form4->findChild<QWidget*>(arg), Qt::LeftButton);
         } else if (what == "focus") {
@@ -228,7 +214,7 @@ void KeysWindowTest::run(const QStringList& steps) {
         } else if (what == "press") {
             press(arg);
         } else if (what == "main") {
-            activateMainWindow();
+            activateMainWindow(*form1);
         } else if (what == "close") {
             form4->close();
         } else {
@@ -244,7 +230,7 @@ void KeysWindowTest::assignKeys(const QString& white, const QString& black) {
          "click Button1"});
     QCOMPARE(form4->WhiteKey(), white);
     QCOMPARE(form4->BlackKey(), black);
-    activateMainWindow();
+    activateMainWindow(*form1);
 }
 
 void KeysWindowTest::keysWindowEdgeCases_data() {
@@ -391,7 +377,7 @@ void KeysWindowTest::aKeyChoiceIsRefusedWhileInputIsLocked() {
 }
 
 void KeysWindowTest::keysWindowDoesNotBlockTheMainWindow() {
-    openKeysWindow();
+    openKeysWindow(*form1, *form4);
     QVERIFY(!QApplication::activeModalWidget());
     // Typed into the main window while the keys window stays open behind the pointer.
     QTest::sendKeyEvent(QTest::Click, form1->windowHandle(), Qt::Key_6, "6", Qt::NoModifier);
@@ -423,7 +409,7 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
     QCOMPARE(form4->WhiteKey(), QStringLiteral("ф"));
     QCOMPARE(form4->BlackKey(), QStringLiteral("Z"));
     // A window manager gives the activation back to the main window; offscreen gives it to none.
-    activateMainWindow();
+    activateMainWindow(*form1);
     type("4");
     type("6");
     QVERIFY(!form1->Timer1->isEnabled());
