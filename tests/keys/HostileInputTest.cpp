@@ -6,6 +6,7 @@
 #include "StartedProgram.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "ValidKey.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -21,16 +22,6 @@ QString textOf(char32_t cp) {
     if (cp >= 0xd800 && cp <= 0xdfff)
         return QString(QChar(char16_t(cp)));
     return QString::fromUcs4(&cp, 1);
-}
-
-/// What a side may hold once the keys window is left: one whole character, neither a control
-/// character nor white space, and not the prompt.
-bool isValidKey(const QString& key) {
-    if (!key.isValidUtf16())
-        return false;
-    const QList<uint> cps = key.toUcs4();
-    return cps.size() == 1 && QChar::category(cps[0]) != QChar::Other_Control &&
-           !QChar::isSpace(cps[0]);
 }
 
 } // namespace
