@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
         const QString file = QStringLiteral("%1/%2.png").arg(folder, name);
-        if (!QDir().mkpath(folder) || !ui::ProgramIconImage(size).save(file, "PNG", 0)) {
+        if (!QDir().mkpath(folder) || !ui::ProgramIconImage(size)
+                                           .convertToFormat(QImage::Format_ARGB32)
+                                           .save(file, "PNG", 0)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
             return 1;
         }

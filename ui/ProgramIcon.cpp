@@ -11,15 +11,18 @@ namespace {
 } // namespace
 
 QIcon ProgramIcon() {
+    const QImage art(program_icon_xpm);
     QIcon icon;
-    for (int scale = 1; scale <= 4; ++scale)
-        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(32 * scale)));
+    // Whole multiples only, each pixel becoming a square block: smooth scaling would blur the art.
+    for (int scale = 1; scale <= 4; ++scale) {
+        icon.addPixmap(QPixmap::fromImage(
+            art.scaled(art.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    }
     return icon;
 }
 
 QImage ProgramIconImage(int size) {
-    const QImage art = QImage(program_icon_xpm).convertToFormat(QImage::Format_ARGB32);
-    // Whole multiples only, each pixel becoming a square block: smooth scaling would blur the art.
+    const QImage art(program_icon_xpm);
     const int scale = std::max(1, size / art.width());
     const QImage enlarged =
         art.scaled(art.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
