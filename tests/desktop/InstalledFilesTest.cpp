@@ -1,6 +1,9 @@
 // Checks an installed tree, as `cmake --install` or the Debian package lays it out. The tree's
 // prefix, the folder holding bin/ and share/, comes in LUMIVEX_INSTALL_ROOT.
 
+#include "Program.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -127,6 +130,7 @@ private slots:
     void menuEntryStartsTheInstalledProgramWithItsIcon();
     void metadataNamesTheInstalledEntryAndThisRelease();
     void metadataScreenshotsAreInTheGallery();
+    void programNamesItsInstalledMenuEntry();
 
 private:
     QString installed(const QString& relative) const { return root.filePath(relative); }
@@ -260,5 +264,14 @@ void InstalledFilesTest::metadataScreenshotsAreInTheGallery() {
     }
 }
 
-QTEST_GUILESS_MAIN(InstalledFilesTest)
+void InstalledFilesTest::programNamesItsInstalledMenuEntry() {
+    shell::ConfigureApplication();
+    const auto entry = readDesktopEntry(installed(DesktopEntryPath));
+    // Wayland matches windows to the entry by its file name, X11 task bars by the window class.
+    QCOMPARE(QGuiApplication::desktopFileName() + ".desktop",
+             QFileInfo(DesktopEntryPath).fileName());
+    QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
+}
+
+QTEST_MAIN(InstalledFilesTest)
 #include "InstalledFilesTest.moc"
