@@ -18,6 +18,9 @@ packages=(
     libgtest-dev                   # GoogleTest for the toolkit-free core
     fonts-dejavu-core              # DejaVu Sans stands in for Verdana and MS Sans Serif
     valgrind                       # memcheck of the whole program from start to quit
+    desktop-file-utils appstream   # validation of the menu entry and the AppStream metadata
+    dpkg-dev file                  # dpkg-shlibdeps and file, which CPack's Debian package needs
+    xvfb openbox                   # an X server and window manager to photograph the windows in
 )
 
 missing=()
