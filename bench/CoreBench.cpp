@@ -123,14 +123,18 @@ void Memory(benchmark::State& state) {
         bool white = true;
         for (int i = 0; i < 1000; ++i, white = !white)
             core.Trial(white);
+        residentKiB(); // the first read of /proc maps pages of its own
         const long residentBefore = residentKiB();
         const long heapBefore = heapBytes();
         for (long i = 1000; i < coreTrials; ++i, white = !white)
             core.Trial(white);
+        // Read before the counters are stored: their map allocates too.
+        const long resident = residentKiB();
+        const long heap = heapBytes();
         state.counters["trials"] = static_cast<double>(core.practice.State().CardCount);
-        state.counters["resident_kib"] = static_cast<double>(residentKiB());
-        state.counters["resident_growth_kib"] = static_cast<double>(residentKiB() - residentBefore);
-        state.counters["heap_growth_bytes"] = static_cast<double>(heapBytes() - heapBefore);
+        state.counters["resident_kib"] = static_cast<double>(resident);
+        state.counters["resident_growth_kib"] = static_cast<double>(resident - residentBefore);
+        state.counters["heap_growth_bytes"] = static_cast<double>(heap - heapBefore);
     }
 }
 BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
