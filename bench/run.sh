@@ -53,8 +53,9 @@ bare=$build/bench/bench_bare_window
 first_frame=$build/bench/bench_first_frame
 response=$build/bench/bench_response
 core=$build/bench/bench_core
+# A tree built without Xlib has no start-up watcher; on a tree given to it, the run is skipped.
 for p in "$lumivex" "$bare" "$first_frame" "$response"; do
-    [[ -x $p ]] || { echo "$0: $p is not built" >&2 && exit 1; }
+    [[ -x $p ]] || { echo "$0: $p is not built" >&2 && exit $((do_build ? 1 : 77)); }
 done
 
 scratch=$(mktemp -d)

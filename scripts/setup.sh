@@ -21,6 +21,8 @@ packages=(
     desktop-file-utils appstream   # validation of the menu entry and the AppStream metadata
     dpkg-dev file                  # dpkg-shlibdeps and file, which CPack's Debian package needs
     xvfb openbox                   # an X server and window manager to photograph the windows in
+    libbenchmark-dev               # Google Benchmark for the core's benchmark
+    libx11-dev libxcb1-dev         # the benchmark's start-up watcher and response harness
 )
 
 missing=()
