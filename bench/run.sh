@@ -7,7 +7,8 @@
 #                [--trials N] [--pairs N]
 #
 # Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
-# show that every part still runs. Needs Xvfb; /usr/bin/time is not needed, the figures come from
+# show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
+# default 4 a full run takes about 17 minutes, 5 of them the response harnesses. Needs Xvfb; /usr/bin/time is not needed, the figures come from
 # /proc and from the X server. LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used;
 # otherwise each Xvfb takes the first free one. The script fails only when a part cannot run,
 # never on a figure.
@@ -158,16 +159,6 @@ for ((i = 0; i <= runs; i++)); do
     echo "${b% *}" >>"$scratch/map.b" && echo "${b#* }" >>"$scratch/paint.b"
 done
 
-# --- Response, in the background while the idle runs sleep: one harness per delay setting. ---
-response_pids=()
-for delay in on off; do
-    xserver
-    on "$display" "$response" --trials "$trials" --delay "$delay" >"$scratch/response.$delay" \
-        2>"$scratch/response.$delay.err" &
-    response_pids+=($!)
-    children+=($!)
-done
-
 # --- Peak memory and idle cost: pairs of runs side by side, each on its own X server. --------
 # counters PID: "nanoseconds on the CPU, voluntary context switches" summed over its threads.
 counters() {
@@ -215,9 +206,22 @@ for who in l b; do
     done
 done
 
+# --- Response: one harness per delay setting, side by side, after the idle runs: their
+# start-ups would otherwise show in the harnesses' slowest trials. -----------------------------
+response_pids=()
+for delay in on off; do
+    xserver
+    on "$display" "$response" --trials "$trials" --delay "$delay" >"$scratch/response.$delay" \
+        2>"$scratch/response.$delay.err" &
+    response_pids+=($!)
+    children+=($!)
+done
 for pid in "${response_pids[@]}"; do
-    wait "$pid" || { cat "$scratch"/response.*.err >&2 && echo "$0: the response harness failed" >&2 &&
-        exit 1; }
+    if ! wait "$pid"; then
+        cat "$scratch"/response.*.err >&2
+        echo "$0: the response harness failed" >&2
+        exit 1
+    fi
 done
 
 echo
