@@ -8,10 +8,10 @@
 #
 # Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
 # show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
-# default 4 a full run takes about 17 minutes, 5 of them the response harnesses. Needs Xvfb; /usr/bin/time is not needed, the figures come from
-# /proc and from the X server. LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used;
-# otherwise each Xvfb takes the first free one. The script fails only when a part cannot run,
-# never on a figure.
+# default 4 a full run takes about 17 minutes, 5 of them the response harnesses. Needs Xvfb; the
+# figures come from /proc, from the X server and from Google Benchmark.
+# LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used; otherwise each Xvfb takes the
+# first free one. The script fails only when a part cannot run, never on a figure.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -137,7 +137,8 @@ row() {
 
 echo "Lumivex beside the bare window: $runs runs, ${idle} s idle, $trials response trials"
 qt_dir=$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$build/CMakeCache.txt")
-qt=$(cat "$qt_dir"/Qt6CoreConfigVersion*.cmake 2>/dev/null | sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")/\1/p')
+qt=$(cat "$qt_dir"/Qt6CoreConfigVersion*.cmake 2>/dev/null |
+    sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")/\1/p')
 echo "machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
     "Qt ${qt:-unknown}"
 started=$SECONDS
@@ -262,7 +263,8 @@ if [[ -x $core ]]; then
     command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
     # Two runs: Google Benchmark's CSV needs the same counters in every row.
     "${pin[@]}" "$core" --benchmark_filter='Trials|Tests100' --benchmark_repetitions="$runs" \
-        --benchmark_min_time="$core_min_time" --benchmark_format=csv >"$scratch/core.csv" 2>/dev/null
+        --benchmark_min_time="$core_min_time" --benchmark_format=csv \
+        >"$scratch/core.csv" 2>/dev/null
     "${pin[@]}" "$core" --core-trials="$core_trials" --benchmark_filter=Memory \
         --benchmark_repetitions="$runs" --benchmark_format=csv >>"$scratch/core.csv" 2>/dev/null
     printf '%-36s %s\n' "core, Google Benchmark" "median (min-max) over $runs repetitions"
@@ -273,9 +275,12 @@ if [[ -x $core ]]; then
             "${s[0]}" "${s[1]}" "${s[2]}"
     done
     # The counters follow the standard columns: heap growth, resident growth, resident, trials.
-    grep '^"Memory/iterations:1",' "$scratch/core.csv" | awk -F, '{ print $11 }' >"$scratch/heap"
-    grep '^"Memory/iterations:1",' "$scratch/core.csv" | awk -F, '{ print $12 }' >"$scratch/rss"
-    grep '^"Memory/iterations:1",' "$scratch/core.csv" | awk -F, '{ print $13 }' >"$scratch/resident"
+    memory() {
+        grep '^"Memory/iterations:1",' "$scratch/core.csv" | awk -F, -v k="$1" '{ print $k }'
+    }
+    memory 11 >"$scratch/heap"
+    memory 12 >"$scratch/rss"
+    memory 13 >"$scratch/resident"
     read -r -a h <<<"$(stats "$scratch/heap")"
     read -r -a r <<<"$(stats "$scratch/rss")"
     read -r -a m <<<"$(stats "$scratch/resident")"
