@@ -8,7 +8,7 @@
 #
 # Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
 # show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
-# default 4 a full run takes about 17 minutes, 5 of them the response harnesses. Needs Xvfb; the
+# default 4 a full run takes about 15 minutes, 5 of them the response harnesses. Needs Xvfb; the
 # figures come from /proc, from the X server and from Google Benchmark.
 # LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used; otherwise each Xvfb takes the
 # first free one. The script fails only when a part cannot run, never on a figure.
