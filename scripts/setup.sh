@@ -18,6 +18,14 @@ packages=(
     libgtest-dev                   # GoogleTest for the toolkit-free core
     fonts-dejavu-core              # DejaVu Sans stands in for Verdana and MS Sans Serif
     valgrind                       # memcheck of the whole program from start to quit
+    # The end-to-end tests: the program on an X server of its own, driven with real input.
+    xvfb                           # Xvfb, a headless X server
+    openbox                        # a light window manager: frames, titles, placement, focus
+    xdotool                        # real key presses and mouse clicks
+    wmctrl                         # closing a window as its title bar's button does
+    x11-utils                      # xprop and xwininfo: titles, positions, the active window
+    imagemagick                    # screenshots of the X screen, read pixel by pixel
+    python3                        # runs the end-to-end tests (standard library only)
 )
 
 missing=()
