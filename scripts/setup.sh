@@ -18,7 +18,11 @@ packages=(
     libgtest-dev                   # GoogleTest for the toolkit-free core
     fonts-dejavu-core              # DejaVu Sans stands in for Verdana and MS Sans Serif
     valgrind                       # memcheck of the whole program from start to quit
-    # The end-to-end tests: the program on an X server of its own, driven with real input.
+    desktop-file-utils             # desktop-file-validate: the menu entry
+    appstream                      # appstreamcli validate: the AppStream metadata
+    dpkg-dev                       # dpkg-shlibdeps, which CPack's Debian package needs
+    file                           # tells CPack which installed files are shared objects
+    # An X server with a window manager, for the gallery and the end-to-end tests.
     xvfb                           # Xvfb, a headless X server
     openbox                        # a light window manager: frames, titles, placement, focus
     xdotool                        # real key presses and mouse clicks

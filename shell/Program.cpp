@@ -44,6 +44,8 @@ void Program::Show() {
 void ConfigureApplication() {
     // The name, not the display name: Qt would append a display name to every window title.
     QApplication::setApplicationName(QStringLiteral("Lumivex"));
+    // Wayland task bars find the window's icon through the installed menu entry of this name.
+    QApplication::setDesktopFileName(QStringLiteral("org.lumivex.Lumivex"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ui::font(ui::MsSansSerif, 11));
     QApplication::setWindowIcon(ui::ProgramIcon());

@@ -1,7 +1,8 @@
 #include "ProgramIcon.h"
 
-#include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 namespace ui {
 
@@ -18,6 +19,22 @@ QIcon ProgramIcon() {
             art.scaled(art.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     }
     return icon;
+}
+
+QImage ProgramIconImage(int size) {
+    const QImage art(program_icon_xpm);
+    const int scale = std::max(1, size / art.width());
+    const QImage enlarged =
+        art.scaled(art.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (enlarged.width() == size)
+        return enlarged;
+    QImage framed(size, size, QImage::Format_ARGB32);
+    framed.fill(Qt::transparent);
+    QPainter painter(&framed);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const int margin = (size - enlarged.width()) / 2;
+    painter.drawImage(margin, margin, enlarged);
+    return framed;
 }
 
 } // namespace ui

@@ -3,9 +3,12 @@
 // the windows closed in any order. No crash, no count lost or doubled, and the keys always valid
 // once the keys window is left.
 #include "KeysTesting.h"
+#include "PlayedTest.h"
 #include "StartedProgram.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "ValidKey.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -21,16 +24,6 @@ QString textOf(char32_t cp) {
     if (cp >= 0xd800 && cp <= 0xdfff)
         return QString(QChar(char16_t(cp)));
     return QString::fromUcs4(&cp, 1);
-}
-
-/// What a side may hold once the keys window is left: one whole character, neither a control
-/// character nor white space, and not the prompt.
-bool isValidKey(const QString& key) {
-    if (!key.isValidUtf16())
-        return false;
-    const QList<uint> cps = key.toUcs4();
-    return cps.size() == 1 && QChar::category(cps[0]) != QChar::Other_Control &&
-           !QChar::isSpace(cps[0]);
 }
 
 } // namespace
@@ -50,6 +43,8 @@ private slots:
     void inputWhileACardWaitsIsShownOrIsCovered();
     void windowsClosedInAnyOrder_data();
     void windowsClosedInAnyOrder();
+    void windowsClosedInAnyOrderAtTheEndOfATest_data();
+    void windowsClosedInAnyOrderAtTheEndOfATest();
     void aLongHostileMixInTheKeysWindowLeavesValidKeys();
 
 private:
@@ -406,6 +401,45 @@ void HostileInputTest::windowsClosedInAnyOrder() {
     QCOMPARE(form1->State().InputLocked, 0);
     QVERIFY(!form1->Timer1->isEnabled());
     QVERIFY(!form1->Timer2->isEnabled());
+    checkCounts();
+}
+
+void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest_data() {
+    QTest::addColumn<QStringList>("order");
+    // The keys window cannot stay open here: the results window takes the activation from it.
+    QStringList windows{"About", "quotations", "results"};
+    do {
+        QTest::newRow(qPrintable("closing " + windows.join(", then ") + ", then the main window"))
+            << windows;
+    } while (std::next_permutation(windows.begin(), windows.end()));
+}
+
+void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest() {
+    QFETCH(QStringList, order);
+    QSignalSpy closed(form1, &TForm1::closed);
+    TForm2* form2 = &program->Form2();
+    form1->N5->trigger();
+    form6->Timer1->fire();
+    PlayTest(*form1, 20);
+    QVERIFY(!form1->isVisible());
+    for (QWidget* w : QList<QWidget*>{form2, form3, form6})
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+
+    const QMap<QString, QWidget*> windows{
+        {"About", form3}, {"quotations", form6}, {"results", form2}};
+    for (const QString& name : order) {
+        QVERIFY(windows[name]->close());
+        QVERIFY(!windows[name]->isVisible());
+        QCoreApplication::processEvents();
+    }
+    // Closing the results window started a new test in the main window, which alone is left.
+    QVERIFY(form1->isVisible());
+    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(form1->close());
+    QCOMPARE(closed.count(), 1);
+    for (QWidget* w : QList<QWidget*>{form1, form2, form3, form4, form6})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     checkCounts();
 }
 

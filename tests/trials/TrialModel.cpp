@@ -141,6 +141,20 @@ void TrialModel::Elapse(long ms) {
     now_ = until;
 }
 
+void TrialModel::FireReveal() {
+    if (!reveal_.on)
+        return;
+    reveal_.due = now_ + reveal_.interval;
+    RevealTick();
+}
+
+void TrialModel::FireHide() {
+    if (!hide_.on)
+        return;
+    hide_.due = now_ + hide_.interval;
+    HideTick();
+}
+
 void TrialModel::RevealTick() {
     display_.frameWidth = 2;
     if (delay_)

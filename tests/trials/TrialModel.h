@@ -68,6 +68,11 @@ public:
     void ToggleDelay();
     /// Lets `ms` milliseconds pass, ticking the timers whose periods run out on the way.
     void Elapse(long ms);
+    /// One tick of the reveal timer delivered by hand, as a test steps time: nothing while it is
+    /// off. No time passes and the other timer keeps its period.
+    void FireReveal();
+    /// One tick of the hide timer delivered by hand; see FireReveal.
+    void FireHide();
 
     const Record& record() const { return record_; }
     const Display& display() const { return display_; }
