@@ -283,13 +283,15 @@ class Desktop:
             raise RuntimeError(f"{' '.join(args)} failed ({done.returncode}): {error}")
         return done.stdout.decode("utf-8", errors="replace")
 
-    def start(self):
-        """Starts the X server and the window manager; returns once both are ready."""
+    def _start_server(self, display):
+        """Starts Xvfb on `display` (None: the first free one); returns the number it took, or
+        None when that display is in use."""
         read_end, write_end = os.pipe()
         try:
             self.server = _spawn(
-                [
-                    "Xvfb",
+                ["Xvfb"]
+                + ([f":{display}"] if display is not None else [])
+                + [
                     "-displayfd",
                     str(write_end),
                     "-screen",
@@ -308,13 +310,33 @@ class Desktop:
             raise
         finally:
             os.close(write_end)
-        # The server writes its display number there once it accepts clients.
+        # The server writes its display number there once it accepts clients, and closes it
+        # unwritten when it gives up.
         with os.fdopen(read_end, "rb") as pipe:
             ready, _, _ = select.select([pipe], [], [], APPEAR_TIMEOUT)
             number = pipe.readline().strip() if ready else b""
-        if not number.isdigit():
+        if number.isdigit():
+            return int(number)
+        if not ready or display is None:
             raise Timeout("Xvfb did not report a display number")
-        self.display = int(number)
+        _stop(self.server)
+        self.server = None
+        return None
+
+    def start(self):
+        """Starts the X server and the window manager; returns once both are ready."""
+        # LUMIVEX_E2E_DISPLAYS ("81-89") keeps the servers to the displays a machine sets aside;
+        # otherwise Xvfb takes the first free one.
+        first, _, last = os.environ.get("LUMIVEX_E2E_DISPLAYS", "").partition("-")
+        if first:
+            for display in range(int(first), int(last or first) + 1):
+                self.display = self._start_server(display)
+                if self.display is not None:
+                    break
+            else:
+                raise RuntimeError(f"every display from :{first} to :{last or first} is in use")
+        else:
+            self.display = self._start_server(None)
 
         self.window_manager = _spawn(
             ["openbox", "--sm-disable"], self.environment(), self._log("openbox")
