@@ -1,4 +1,4 @@
-// What a screen reader says for each control of the main and About windows. Labels that show a
+// What a screen reader says for the controls of the main and About windows. Labels that show a
 // value are called by what they show and the value together ("Правильных: 5"), since a label's
 // accessible name takes the place of its text.
 #include "Accessible.h"
@@ -51,12 +51,14 @@ void TForm1::NameControls() {
     Button7->setAccessibleDescription(QStringLiteral("Обнулить счёт и начать заново"));
     ui::setAccessibleText(Button8, QStringLiteral("Обнулить"),
                           QStringLiteral("Обнулить счёт и начать заново"));
+    Label16->setAccessibleDescription(QStringLiteral("Щелчок убирает эту надпись"));
 }
 
 void TForm1::NameCard() {
+    // Covered, the card is silver: only white and black are an open card's colours.
     const QColor fill = Shape1->fill();
-    ui::setAccessibleText(Shape1, fill == Qt::white   ? QStringLiteral("Белая карта")
-                                  : fill == Qt::black ? QStringLiteral("Чёрная карта")
+    ui::setAccessibleText(Shape1, fill == Qt::white ? QStringLiteral("Карта открыта: белая")
+                                  : fill == Qt::black ? QStringLiteral("Карта открыта: чёрная")
                                                       : QStringLiteral("Карта закрыта"));
 }
 
@@ -75,4 +77,9 @@ void TForm1::NameToggles() {
     };
     name(Button3, QStringLiteral("промежуточные результаты"));
     name(Button4, QStringLiteral("количество пройденных и оставшихся карт"));
+}
+
+void TForm3::NameControls() {
+    Button1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
+    Label6->setAccessibleDescription(QStringLiteral("Щелчок показывает, где обсуждают программу"));
 }
