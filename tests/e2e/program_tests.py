@@ -356,8 +356,9 @@ class TestOf30Test(DesktopTest):
         )
         self.assertEqual(reds > 0, inverted, f"the inverted mark for {right} of 30 right")
 
-        # "Начать заново" brings the main window back, zeroed, with the keyboard on "+".
-        d.click(origin[0] + 128 + 108, origin[1] + 320 + 12)
+        # "Начать заново", which has the keyboard, brings the main window back, zeroed, with the
+        # keyboard on "+": the whole run needs no mouse.
+        d.key("Return")
         d.window_gone(RESULTS_TITLE)
         main = MainWindow(d)
         d.activated(main.window)
