@@ -76,20 +76,15 @@ private:
                                               {"quotes", &program->Form6()}};
         return windows.value(name);
     }
-    /// The card the next choice will open: white or not, as a copy of the generator tells.
-    bool nextCardIsWhite() const {
-        trials::ClockRandom next = main->Random();
-        return next.Draw(2) == 0;
-    }
     /// Chooses so that the guess comes out right or wrong, and opens the card.
     void choose(bool right) {
-        const bool white = nextCardIsWhite();
+        const bool white = NextCardIsWhite(*main);
         QTest::mouseClick(white == right ? main->Button1 : main->Button2, Qt::LeftButton);
         main->Timer1->fire();
     }
     /// Opens a card of the given colour, after as many whole trials as that takes.
     void openCard(bool white) {
-        while (nextCardIsWhite() != white) {
+        while (NextCardIsWhite(*main) != white) {
             choose(true);
             main->Timer2->fire();
         }
