@@ -70,8 +70,8 @@ void TForm4::CreateControls() {
 }
 
 void TForm4::NameControls() {
-    ui::setAccessibleText(Image1, QStringLiteral("Левая рука"));
-    ui::setAccessibleText(Image2, QStringLiteral("Правая рука"));
+    ui::setAccessibleText(Image1, QStringLiteral("Рука, указывающая влево"));
+    ui::setAccessibleText(Image2, QStringLiteral("Рука, указывающая вправо"));
     Label4->setAccessibleCaption(QStringLiteral("Клавиша белой карты"));
     Label5->setAccessibleCaption(QStringLiteral("Клавиша чёрной карты"));
     ui::setAccessibleText(

@@ -19,6 +19,7 @@ QAccessibleInterface* shapeAccessible(const QString& className, QObject* object)
 
 Shape::Shape(QWidget* parent, const QString& name, const QRect& geometry)
     : QWidget(parent) {
+    // Installed once, by the first shape made.
     static const bool accessible = (QAccessible::installFactory(shapeAccessible), true);
     Q_UNUSED(accessible);
     setObjectName(name);
