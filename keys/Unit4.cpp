@@ -1,5 +1,6 @@
 #include "Unit4.h"
 
+#include "Accessible.h"
 #include "AnswerKeys.h"
 #include "Fonts.h"
 #include "TypedCharacter.h"
@@ -13,6 +14,7 @@ TForm4::TForm4(QWidget* parent)
     setWindowTitle(QStringLiteral("Lumivex"));
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
+    NameControls();
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
@@ -65,6 +67,20 @@ void TForm4::CreateControls() {
     QWidget::setTabOrder(Button1, Button2);
     QWidget::setTabOrder(Button2, Button3);
     Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm4::NameControls() {
+    ui::setAccessibleText(Image1, QStringLiteral("Рука, указывающая влево"));
+    ui::setAccessibleText(Image2, QStringLiteral("Рука, указывающая вправо"));
+    Label4->setAccessibleCaption(QStringLiteral("Клавиша белой карты"));
+    Label5->setAccessibleCaption(QStringLiteral("Клавиша чёрной карты"));
+    ui::setAccessibleText(
+        Button2, QStringLiteral("Изменить клавишу белой карты"),
+        QStringLiteral("Затем нажмите клавишу, которая будет выбирать белую карту"));
+    ui::setAccessibleText(
+        Button3, QStringLiteral("Изменить клавишу чёрной карты"),
+        QStringLiteral("Затем нажмите клавишу, которая будет выбирать чёрную карту"));
+    Button1->setAccessibleDescription(QStringLiteral("Закрыть окно клавиш"));
 }
 
 void TForm4::PutBackDefaults() {

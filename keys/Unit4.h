@@ -43,6 +43,8 @@ protected:
 
 private:
     void CreateControls();
+    /// What assistive technology calls the controls: the keys along with their sides.
+    void NameControls();
     /// Gives a side still waiting for its key its default key back.
     void PutBackDefaults();
 };

@@ -27,6 +27,9 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     Label1->setFont(ui::font(ui::Verdana, 13, true));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
+    Label1->setAccessibleCaption(
+        QStringLiteral("Цитата"),
+        QStringLiteral("Каждую минуту появляется новая цитата; щелчок показывает другую"));
 
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), FirstInterval, true);
 

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Accessible.h"
 #include "Assessment.h"
 #include "Fonts.h"
 #include "Utf8.h"
@@ -14,6 +15,7 @@ TForm2::TForm2(trials::Practice& practice, ui::Form& mainWindow, QWidget* parent
     setWindowTitle(QStringLiteral("Lumivex - результаты тестирования"));
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
+    NameControls();
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     setOuterGeometry(QRect(206, 47, 464, 381));
 }
@@ -84,6 +86,29 @@ void TForm2::CreateControls() {
     Button1->setFocus(Qt::OtherFocusReason);
 }
 
+void TForm2::NameControls() {
+    const QString bands[] = {QStringLiteral("Высокий"), QStringLiteral("Выше среднего"),
+                             QStringLiteral("Средний"), QStringLiteral("Низкий")};
+    ui::Shape* shapes[] = {Shape1, Shape2, Shape3, Shape4};
+    for (int i = 0; i < 4; ++i)
+        ui::setAccessibleText(shapes[i], QStringLiteral("Полоса уровня «%1»").arg(bands[i]));
+    ui::setAccessibleText(Shape5, QStringLiteral("Шкала уровня"),
+                          QStringLiteral("Чем выше столбик, тем дальше счёт от случайного"));
+    ui::setAccessibleText(Shape6, QStringLiteral("Столбик"));
+    Shape6->setAccessibleDescription(QStringLiteral(
+        "Высота столбика: число угаданных карт или, в перевёрнутом виде, неугаданных"));
+    Label6->setAccessibleCaption(QStringLiteral("Уровень интуиции"));
+    Label7->setAccessibleCaption(QStringLiteral("Счёт"),
+                                 QStringLiteral("Угадано карт из всех карт проверки"));
+    Label13->setAccessibleCaption(QStringLiteral("Доля правильных"));
+    // On screen the mark breaks a word across two lines.
+    ui::setAccessibleText(
+        Label12, QStringLiteral("Счёт в перевёрнутом виде"),
+        QStringLiteral("Угадано меньше половины карт: уровень определён по неугаданным картам"));
+    Button1->setAccessibleDescription(
+        QStringLiteral("Вернуться в главное окно и начать новую проверку"));
+}
+
 void TForm2::FormShow() {
     const trials::PracticeState& state = practice_.State();
     if (trials::TestLength(state.Mode) == 0)
@@ -96,6 +121,9 @@ void TForm2::FormShow() {
     const results::Rgb fill = results::BarColour(a.level);
     Shape6->setFill(QColor(fill.r, fill.g, fill.b));
     Shape6->setGeometry(Shape6->x(), a.bar.top, Shape6->width(), a.bar.height);
+    ui::setAccessibleText(Shape6, QStringLiteral("Столбик: %1 из %2")
+                                      .arg(a.effectiveScore)
+                                      .arg(trials::TestLength(state.Mode)));
 }
 
 void TForm2::Button1Click() {

@@ -52,6 +52,8 @@ protected:
 
 private:
     void CreateControls();
+    /// What assistive technology calls the controls; the bar is named anew with each score.
+    void NameControls();
 
     trials::Practice& practice_;
     ui::Form& mainWindow_;

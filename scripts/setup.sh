@@ -18,9 +18,18 @@ packages=(
     libgtest-dev                   # GoogleTest for the toolkit-free core
     fonts-dejavu-core              # DejaVu Sans stands in for Verdana and MS Sans Serif
     valgrind                       # memcheck of the whole program from start to quit
-    desktop-file-utils appstream   # validation of the menu entry and the AppStream metadata
-    dpkg-dev file                  # dpkg-shlibdeps and file, which CPack's Debian package needs
-    xvfb openbox                   # an X server and window manager to photograph the windows in
+    desktop-file-utils             # desktop-file-validate: the menu entry
+    appstream                      # appstreamcli validate: the AppStream metadata
+    dpkg-dev                       # dpkg-shlibdeps, which CPack's Debian package needs
+    file                           # tells CPack which installed files are shared objects
+    # An X server with a window manager, for the gallery and the end-to-end tests.
+    xvfb                           # Xvfb, a headless X server
+    openbox                        # a light window manager: frames, titles, placement, focus
+    xdotool                        # real key presses and mouse clicks
+    wmctrl                         # closing a window as its title bar's button does
+    x11-utils                      # xprop and xwininfo: titles, positions, the active window
+    imagemagick                    # screenshots of the X screen, read pixel by pixel
+    python3                        # runs the end-to-end tests (standard library only)
     libbenchmark-dev               # Google Benchmark for the core's benchmark
     libx11-dev libxcb1-dev         # the benchmark's start-up watcher and response harness
 )

@@ -57,6 +57,7 @@ TForm1::TForm1(QWidget* parent)
                                 }});
 
     BindEvents();
+    NameControls();
     setOuterGeometry(QRect(194, 107, 483, 320));
     FormCreate();
 }
@@ -250,11 +251,13 @@ void TForm1::ToggleGroup(ui::Button* button, std::initializer_list<QWidget*> gro
 
 void TForm1::Button3Click() {
     ToggleGroup(Button3, {Label1, Label2, Label4, Label5, Label8});
+    NameToggles();
     FocusWhiteButton();
 }
 
 void TForm1::Button4Click() {
     ToggleGroup(Button4, {Label3, Label6});
+    NameToggles();
     FocusWhiteButton();
 }
 
@@ -382,10 +385,12 @@ void TForm1::SetCardColour(trials::CardColour colour) {
         Shape1->setFill(Qt::black);
         break;
     }
+    NameCard();
 }
 
 void TForm1::MoveSelectionFrame(int left) {
     Shape4->move(left, Shape4->y());
+    NameFrame();
 }
 void TForm1::SetFrameWidth(int width) {
     Shape4->setPenWidth(width);

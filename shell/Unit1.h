@@ -121,6 +121,12 @@ private:
     void CreateMenu();
     void BindEvents();
     static void ToggleGroup(ui::Button* button, std::initializer_list<QWidget*> group);
+    // What assistive technology calls the controls (AccessibleNames.cpp); the card, the frame
+    // and the two toggles are named anew as they change.
+    void NameControls();
+    void NameCard();
+    void NameFrame();
+    void NameToggles();
 
     // PracticeView
     void SetTotalText(std::string_view text) override;

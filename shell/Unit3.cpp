@@ -14,6 +14,7 @@ TForm3::TForm3(QWidget* parent)
     setWindowTitle(QStringLiteral("Lumivex 0.3 - О программе"));
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
+    NameControls();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(Label6, &ui::Label::clicked, this, &TForm3::Label6Click);
     setOuterGeometry(QRect(266, 114, 315, 391));

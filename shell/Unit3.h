@@ -29,4 +29,6 @@ public slots:
 
 private:
     void CreateControls();
+    /// What assistive technology says of the controls beyond their texts (AccessibleNames.cpp).
+    void NameControls();
 };

@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "Accessible.h"
+
 #include <QMouseEvent>
 
 namespace ui {
@@ -31,6 +33,22 @@ void Label::init(const QString& name) {
 void Label::setText(const QString& text) {
     QLabel::setText(text);
     fit();
+    nameAfterText();
+}
+
+void Label::setAccessibleCaption(const QString& caption, const QString& description) {
+    caption_ = caption;
+    if (!description.isEmpty())
+        setAccessibleDescription(description);
+    nameAfterText();
+}
+
+void Label::nameAfterText() {
+    if (caption_.isEmpty())
+        return;
+    // Runs of spaces that line texts up on screen mean nothing when read out.
+    const QString value = text().simplified();
+    setAccessibleText(this, value.isEmpty() ? caption_ : caption_ + QStringLiteral(": ") + value);
 }
 
 void Label::setFont(const QFont& font) {

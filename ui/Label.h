@@ -19,6 +19,11 @@ public:
     void setWordWrap(bool on);
     bool fitsText() const { return fits_; }
 
+    /// Makes assistive technology call the label "caption: text" from now on, as its text
+    /// changes, so that a value is heard along with what it is; `description` says more.
+    /// Without a caption a label is called by its text alone.
+    void setAccessibleCaption(const QString& caption, const QString& description = QString());
+
     void setColour(const QColor& colour);
     QColor colour() const;
     /// An opaque background; labels are transparent until one is set.
@@ -35,8 +40,10 @@ protected:
 private:
     void init(const QString& name);
     void fit();
+    void nameAfterText();
 
     bool fits_;
+    QString caption_;
     bool pressed_ = false;
 };
 

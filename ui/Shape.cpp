@@ -1,12 +1,27 @@
 #include "Shape.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
 
+namespace {
+
+// To assistive technology a shape is a picture, which it names, rather than a bare area.
+QAccessibleInterface* shapeAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(Shape::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 Shape::Shape(QWidget* parent, const QString& name, const QRect& geometry)
     : QWidget(parent) {
+    // Installed once, by the first shape made.
+    static const bool accessible = (QAccessible::installFactory(shapeAccessible), true);
+    Q_UNUSED(accessible);
     setObjectName(name);
     setGeometry(geometry);
 }

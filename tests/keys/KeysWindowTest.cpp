@@ -11,20 +11,6 @@ namespace {
 
 const QString Prompt = QStringLiteral("нажмите (кроме стрелок)");
 
-/// Keys that type no character, or a control character, by the names the tables use.
-const QMap<QString, QPair<Qt::Key, QString>> NamedKeys{
-    {"Left", {Qt::Key_Left, {}}},
-    {"Right", {Qt::Key_Right, {}}},
-    {"F5", {Qt::Key_F5, {}}},
-    {"F12", {Qt::Key_F12, {}}},
-    {"Shift", {Qt::Key_Shift, {}}},
-    {"Tab", {Qt::Key_Tab, "\t"}},
-    {"Enter", {Qt::Key_Return, "\r"}},
-    {"Space", {Qt::Key_Space, " "}},
-    {"Escape", {Qt::Key_Escape, "\x1b"}},
-    {"Backspace", {Qt::Key_Backspace, "\b"}},
-};
-
 } // namespace
 
 class KeysWindowTest : public QObject {
@@ -48,16 +34,6 @@ private slots:
     void aWholeTestWithTheKeyboardAlone();
 
 private:
-    /// Presses and releases a key in the window that has the keyboard focus now, as typing does.
-    void press(const QString& name) {
-        const auto named = NamedKeys.value(name);
-        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), named.first, named.second,
-                            Qt::NoModifier);
-    }
-    void type(const QString& text) {
-        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), keyFor(text), text,
-                            Qt::NoModifier);
-    }
     void run(const QStringList& steps);
     void assignKeys(const QString& white, const QString& black);
     QWidget* mainWindowChild(const QString& name) {

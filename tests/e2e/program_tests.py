@@ -1,0 +1,435 @@
+#!/usr/bin/env python3
+"""The built program on a real X server, used the way a person uses it.
+
+Each test starts a desktop of its own (Xvfb and openbox), starts the program, types and clicks
+through xdotool, and reads what the screen shows from screenshots. The program is the one the
+build made, started with nothing added: the tests learn the score of a test by watching every
+card open, as the user does, and check it against the counts that change in the window.
+
+Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/program_tests.py [TestClass]
+"""
+
+import collections
+import os
+import sys
+import time
+import unittest
+
+from desktop import Desktop, wait_for
+
+PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
+ARTIFACTS = os.environ.get("LUMIVEX_E2E_ARTIFACTS")
+
+CREAM = (255, 251, 240)
+SILVER = (192, 192, 192)
+SKY_BLUE = (166, 202, 240)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+RED = (255, 0, 0)
+
+MAIN_TITLE = "Lumivex 0.3"
+RESULTS_TITLE = "Lumivex - результаты тестирования"
+KEYS_TITLE = "Lumivex"
+ABOUT_TITLE = "Lumivex 0.3 - О программе"
+
+
+def is_quotes_title(title):
+    return title.startswith("Цитаты :)))    (") and title.endswith(")")
+
+
+# Places in the main window's client area, below its menu bar.
+CARD = (24, 32)
+CARD_CENTRE = (92, 132)
+FRAME_LEFT = {"white": 200, "black": 320}
+FRAME_PROBE_Y = 168  # halfway down the selection frame
+EMPTY_SPOT = (5, 100)  # bare background left of the card
+WHITE_TARGET = (252, 150)
+BLACK_TARGET = (372, 150)
+PLUS = (252, 216)
+MINUS = (372, 216)
+KEYS_BUTTON = (280, 256)
+MODE_CAPTION = (344, 242, 125, 26)
+WRONG_COUNT = (312, 16, 41, 17)
+RIGHT_COUNT = (312, 32, 41, 17)
+PERCENTAGE = (352, 32, 73, 17)
+
+# How long the card may take to open and to cover on a busy machine.
+OPEN_TIMEOUT = 15.0
+# The card stays open for 500 ms, so it is never seen covered sooner after the choice.
+SHORTEST_OPEN = 0.45
+# On a busy machine some cards are seen covered late, but the quickest shows the half second.
+QUICKEST_OPEN_AT_MOST = 1.0
+LONGEST_OPEN = 8.0
+# Closing the main window ends the program within this time.
+CLOSE_LIMIT = 5.0
+
+# One choice as the screen showed it: the open card's colour, the frame's side and pen width
+# while it was open, the seconds from the choice until the card was seen covered again, and
+# the screenshots before the choice and while the card was open.
+Trial = collections.namedtuple("Trial", "card side width seconds before open")
+
+
+class MainWindow:
+    """The main window as the screen shows it."""
+
+    OUTER = (194, 107, 483, 320)
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.window = desktop.window(MAIN_TITLE)
+        desktop.placed(self.window, self.OUTER)
+        self.seen = time.monotonic()
+        self.locate()
+
+    def locate(self):
+        """Finds the client area's origin by the card's sky-blue outline at its place."""
+        x, y, w, h = self.window.client()
+        found = wait_for(
+            "the card's outline in the main window",
+            lambda: self.desktop.shot().find(SKY_BLUE, x, y, w, h),
+        )
+        self.origin = (found[0] - CARD[0], found[1] - CARD[1])
+        self.menu_bar = self.origin[1] - y
+        if self.origin[0] != x or not 10 <= self.menu_bar <= 40:
+            raise AssertionError(
+                f"the card's outline is at {found}, not at {CARD} below a menu bar at the top of "
+                f"the client area at {(x, y)}"
+            )
+
+    def at(self, x, y):
+        """Screen coordinates of a point of the client area."""
+        return self.origin[0] + x, self.origin[1] + y
+
+    def region(self, shot, x, y, w, h):
+        return shot.region(*self.at(x, y), w, h)
+
+    def settle(self):
+        # The hide timer's first tick comes 500 ms after start-up and covers whatever card is
+        # open then: a card chosen just before it could be covered before any screenshot saw
+        # it open.
+        time.sleep(max(0.0, self.seen + 0.6 - time.monotonic()))
+
+    def state(self, shot):
+        """The card ("covered", "white", "black" or None for anything else) and the selection
+        frame's side and pen width ((None, 0) when it is not on exactly one side)."""
+        card = {SILVER: "covered", WHITE: "white", BLACK: "black"}.get(
+            shot.pixel(*self.at(*CARD_CENTRE))
+        )
+        sides = [
+            side
+            for side, left in FRAME_LEFT.items()
+            if shot.pixel(*self.at(left, FRAME_PROBE_Y)) == RED
+        ]
+        if len(sides) != 1:
+            return card, None, 0
+        inner = shot.pixel(*self.at(FRAME_LEFT[sides[0]] + 1, FRAME_PROBE_Y))
+        return card, sides[0], 2 if inner == RED else 1
+
+    def now(self):
+        return self.state(self.desktop.shot())
+
+    def trial(self, choose, last=False):
+        """Makes one choice and watches the card until it is covered again (the last card of a
+        test only until it opens, since covering it hides the window)."""
+        before = self.desktop.shot()
+        started = time.monotonic()
+        choose()
+
+        def opened():
+            shot = self.desktop.shot()
+            card, side, width = self.state(shot)
+            return card in ("white", "black") and Trial(card, side, width, None, before, shot)
+
+        seen = wait_for("the card to open", opened, OPEN_TIMEOUT)
+        if last:
+            return seen
+        wait_for(
+            "the card to be covered, with a thin frame",
+            lambda: (lambda card, side, width: card == "covered" and width == 1)(*self.now()),
+            OPEN_TIMEOUT,
+        )
+        return seen._replace(seconds=time.monotonic() - started)
+
+
+class DesktopTest(unittest.TestCase):
+    def setUp(self):
+        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
+            self.fail(f"LUMIVEX_PROGRAM must name the built program, not {PROGRAM!r}")
+        self.desktop = Desktop(PROGRAM, self._testMethodName)
+        self.addCleanup(self.stop_desktop)
+        self.desktop.start()
+
+    def stop_desktop(self):
+        self.desktop.save_last_shot("last-screen")
+        keep = os.path.join(ARTIFACTS, self._testMethodName) if ARTIFACTS else None
+        self.desktop.stop(keep)
+
+    def assertSamePixels(self, got, expected, what):
+        # Without the bytes themselves, which would fill the report.
+        self.assertTrue(got == expected, f"{what}: the pixels differ")
+
+    def check_open_times(self, seconds):
+        """Every card stays open for its half second, and the quickest is seen near it. The
+        first card of a run is left out: it may still meet the hide timer's first tick from
+        start-up."""
+        seconds = seconds[1:]
+        for s in seconds:
+            self.assertGreaterEqual(s, SHORTEST_OPEN, f"a card was covered {s:.3f} s after it")
+            self.assertLessEqual(s, LONGEST_OPEN, f"a card stayed open {s:.3f} s")
+        self.assertLessEqual(
+            min(seconds),
+            QUICKEST_OPEN_AT_MOST,
+            f"no card was covered about half a second after its choice: {seconds}",
+        )
+
+    def open_about_by_keyboard(self):
+        # Alt puts the keyboard on the menu bar; Left goes round to its last entry.
+        self.desktop.key("alt", "Left", "Return")
+
+
+class WindowsTest(DesktopTest):
+    def test_windows_open_with_their_titles_where_designed(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
+
+        quotes = d.window(is_quotes_title)
+        wait_for(
+            "the quotations window just below the main window, with its client area",
+            lambda: quotes.outer() is not None
+            and quotes.outer()[:2] == (194, 432)
+            and quotes.client()[2:] == (473, 103),
+        )
+        # It appears without taking the keyboard from the main window.
+        self.assertEqual(d.active(), main.window.wid)
+
+        rows = [
+            (
+                "the keys window from Клавиши, closed by a click into the main window",
+                lambda: d.click(*main.at(*KEYS_BUTTON)),
+                KEYS_TITLE,
+                (321, 152, 224, 228),
+                lambda w: d.click(*main.at(*EMPTY_SPOT)),
+            ),
+            (
+                "the About window from the menu by keyboard, closed by its OK",
+                self.open_about_by_keyboard,
+                ABOUT_TITLE,
+                (266, 114, 315, 391),
+                lambda w: d.click(w.client()[0] + 144, w.client()[1] + 344),
+            ),
+        ]
+        for name, open_it, title, outer, close_it in rows:
+            with self.subTest(name):
+                d.activated(main.window)
+                open_it()
+                w = d.window(title)
+                d.placed(w, outer)
+                d.activated(w)
+                close_it(w)
+                d.window_gone(title)
+        # The main window and the quotations window stay.
+        self.assertEqual(d.shown(MAIN_TITLE).wid, main.window.wid)
+        self.assertIsNotNone(d.shown(is_quotes_title))
+
+
+class TrialTest(DesktopTest):
+    def test_every_way_of_choosing_opens_the_card_then_covers_it(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        self.assertEqual(main.now(), ("covered", "white", 1))
+        main.settle()
+        rows = [
+            ("typing the white key 4", lambda: d.key("4"), "white"),
+            ("typing the black key 6", lambda: d.key("6"), "black"),
+            ("the mouse on the white target", lambda: d.click(*main.at(*WHITE_TARGET)), "white"),
+            ("the mouse on the black target", lambda: d.click(*main.at(*BLACK_TARGET)), "black"),
+            ("clicking +", lambda: d.click(*main.at(*PLUS)), "white"),
+            ("clicking -", lambda: d.click(*main.at(*MINUS)), "black"),
+        ]
+        seconds = []
+        for name, choose, side in rows:
+            with self.subTest(name):
+                t = main.trial(choose)
+                self.assertIn(t.card, ("white", "black"))
+                self.assertEqual((t.side, t.width), (side, 2), "the frame while the card is open")
+                self.assertEqual(main.now(), ("covered", side, 1), "after the card is covered")
+                seconds.append(t.seconds)
+        self.check_open_times(seconds)
+
+
+class TestOf30Test(DesktopTest):
+    LEVELS = [  # the lowest effective score of each level, and its bar's colour
+        (28, (154, 255, 154)),
+        (24, (154, 154, 255)),
+        (20, (255, 154, 154)),
+        (15, (160, 160, 160)),
+    ]
+
+    def expected_bar(self, right):
+        """Top, height and colour of the bar, and whether the score reads inverted."""
+        inverted = right < 15
+        effective = 30 - right if inverted else right
+        colour = next(c for lowest, c in self.LEVELS if effective >= lowest)
+        return 37 + 18 * (30 - effective), 18 * (effective - 15) + 5, colour, inverted
+
+    @staticmethod
+    def measured_bar(shot, origin):
+        """Top, height and fill of the bar, read down its middle column: the first row under the
+        frame's top edge that is not the frame's white is the bar's outline, and the bar
+        reaches the frame's bottom (fill None if it is not one colour all the way)."""
+        x = origin[0] + 332
+        top = next(
+            (y for y in range(origin[1] + 34, origin[1] + 312) if shot.pixel(x, y) != WHITE),
+            origin[1] + 312,
+        )
+        colour = shot.pixel(x, top + 1)
+        filled = all(shot.pixel(x, y) == colour for y in range(top + 1, origin[1] + 311))
+        return top - origin[1], origin[1] + 312 - top, colour if filled else None
+
+    def select_mode_by_keyboard(self, downs):
+        # Alt, then Right to "Настройки", whose menu Down opens on its first item.
+        self.desktop.key("alt", "Right", *["Down"] * downs, "Return")
+
+    def test_thirty_keys_end_a_test_in_the_results_and_start_again(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        start = d.shot()
+        caption = main.region(start, *MODE_CAPTION)
+
+        # Training, then the test of 30 again, through the menu by keyboard.
+        self.select_mode_by_keyboard(1)
+        wait_for("the training caption", lambda: main.region(d.shot(), *MODE_CAPTION) != caption)
+        self.select_mode_by_keyboard(2)
+        wait_for("the test caption", lambda: main.region(d.shot(), *MODE_CAPTION) == caption)
+        main.settle()
+
+        right = 0
+        seconds = []
+        counts = {"right": RIGHT_COUNT, "wrong": WRONG_COUNT}
+        for i in range(30):
+            side = "white" if i % 2 == 0 else "black"
+            key = "4" if side == "white" else "6"
+            t = main.trial(lambda: d.key(key), last=i == 29)
+            self.assertEqual((t.side, t.width), (side, 2), f"the frame while card {i + 1} is open")
+            guessed = t.card == side
+            right += guessed
+            # The card and the count it adds to show together.
+            changed = {
+                name
+                for name, r in counts.items()
+                if main.region(t.open, *r) != main.region(t.before, *r)
+            }
+            self.assertEqual(changed, {"right" if guessed else "wrong"}, f"the count of {i + 1}")
+            if t.seconds is not None:
+                seconds.append(t.seconds)
+            if i == 28:
+                self.assertIsNotNone(d.shown(MAIN_TITLE), "the main window after 29 cards")
+        self.check_open_times(seconds)
+        print(
+            f"{right} of 30 right; cards seen covered {min(seconds):.2f} to {max(seconds):.2f} s "
+            "after their choice",
+            file=sys.stderr,
+        )
+
+        results = d.window(RESULTS_TITLE)
+        d.placed(results, (206, 47, 464, 381))
+        d.window_gone(MAIN_TITLE)
+        d.activated(results)
+        origin = results.client()[:2]
+        top, height, colour, inverted = self.expected_bar(right)
+        shot = wait_for(
+            "the bar's frame to be drawn",
+            lambda: (lambda s: s.pixel(origin[0] + 332, origin[1] + 32) == BLACK and s)(d.shot()),
+        )
+        self.assertEqual(
+            self.measured_bar(shot, origin), (top, height, colour), f"the bar of {right} right"
+        )
+        reds = shot.count(
+            lambda p: p[0] > 200 and p[1] < 120 and p[2] < 120, origin[0] + 295, origin[1], 66, 28
+        )
+        self.assertEqual(reds > 0, inverted, f"the inverted mark for {right} of 30 right")
+
+        # "Начать заново", which has the keyboard, brings the main window back, zeroed, with the
+        # keyboard on "+": the whole run needs no mouse.
+        d.key("Return")
+        d.window_gone(RESULTS_TITLE)
+        main = MainWindow(d)
+        d.activated(main.window)
+        # The frame stays where the last choice put it: "+" had the focus all along.
+        wait_for("the card covered", lambda: main.now() == ("covered", side, 1))
+        again = d.shot()
+        for name, r in {
+            "the wrong count": WRONG_COUNT,
+            "the right count": RIGHT_COUNT,
+            "the percentage": PERCENTAGE,
+            "the total's 0": (312, 48, 10, 17),
+        }.items():
+            self.assertSamePixels(main.region(again, *r), main.region(start, *r), name)
+        for name, (x, y, w, h) in {
+            "the total's remaining cards": (322, 48, 110, 17),
+            "the streak": (208, 64, 145, 17),
+        }.items():
+            empty = bytes(CREAM) * (w * h)
+            self.assertSamePixels(main.region(again, x, y, w, h), empty, f"{name}, gone")
+        # Space presses the focused "+".
+        t = main.trial(lambda: d.key("space"))
+        self.assertEqual((t.side, t.width), ("white", 2))
+
+
+class ClosingTest(DesktopTest):
+    def test_closing_the_main_window_ends_the_program_whatever_is_open(self):
+        d = self.desktop
+
+        def back_to_main(main):
+            # The main window's bare background takes the activation back from About, which
+            # stays open in front of it.
+            d.click(*main.at(*EMPTY_SPOT))
+            d.activated(main.window)
+
+        def open_keys(main):
+            back_to_main(main)
+            # Tab from "+" to Клавиши, which About hides from the mouse.
+            d.key(*["Tab"] * 5, "space")
+            d.activated(d.window(KEYS_TITLE))
+
+        def open_file_menu(main):
+            back_to_main(main)
+            x, y, _, _ = main.window.client()
+            d.click(x + 20, y + main.menu_bar // 2)  # Файл
+
+        rows = [
+            (
+                "the title bar's close, with the quotations, About and keys windows open",
+                open_keys,
+                lambda main: d.close(main.window),
+            ),
+            (
+                "Выход in the Файл menu, with the quotations and About windows open",
+                open_file_menu,
+                lambda main: d.key("Up", "Return"),  # round to the menu's last item
+            ),
+        ]
+        for name, prepare, close in rows:
+            with self.subTest(name):
+                d.launch()
+                main = MainWindow(d)
+                d.activated(main.window)
+                d.window(is_quotes_title)
+                self.open_about_by_keyboard()
+                d.activated(d.window(ABOUT_TITLE))
+                prepare(main)
+                close(main)
+                code = d.wait_for_exit(CLOSE_LIMIT)
+                self.assertEqual(code, 0, d.program_output())
+                wait_for("every window to go", lambda: not d.windows())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
