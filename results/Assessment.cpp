@@ -72,7 +72,9 @@ BarGeometry Bar(std::int32_t effectiveScore, std::int32_t length) {
 }
 
 std::string ScoreText(std::int32_t rightCount, std::int32_t cardCount) {
-    return "(" + std::to_string(rightCount) + "/" + std::to_string(cardCount) + ")";
+    trials::ShortText text;
+    text << '(' << rightCount << '/' << cardCount << ')';
+    return text.str();
 }
 
 Assessment Assess(const trials::PracticeState& state) {

@@ -30,6 +30,8 @@ packages=(
     x11-utils                      # xprop and xwininfo: titles, positions, the active window
     imagemagick                    # screenshots of the X screen, read pixel by pixel
     python3                        # runs the end-to-end tests (standard library only)
+    libbenchmark-dev               # Google Benchmark for the core's benchmark
+    libx11-dev libxcb1-dev         # the benchmark's start-up watcher and response harness
 )
 
 missing=()

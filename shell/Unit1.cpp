@@ -338,19 +338,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void TForm1::SetTotalText(const std::string& text) {
+void TForm1::SetTotalText(std::string_view text) {
     Label6->setText(ui::fromUtf8(text));
 }
-void TForm1::SetWrongCountText(const std::string& text) {
+void TForm1::SetWrongCountText(std::string_view text) {
     Label4->setText(ui::fromUtf8(text));
 }
-void TForm1::SetRightCountText(const std::string& text) {
+void TForm1::SetRightCountText(std::string_view text) {
     Label5->setText(ui::fromUtf8(text));
 }
-void TForm1::SetPercentText(const std::string& text) {
+void TForm1::SetPercentText(std::string_view text) {
     Label8->setText(ui::fromUtf8(text));
 }
-void TForm1::SetStreakText(const std::string& text) {
+void TForm1::SetStreakText(std::string_view text) {
     Label9->setText(ui::fromUtf8(text));
 }
 
@@ -359,7 +359,7 @@ void TForm1::ShowStreak(bool visible) {
     Label9->setVisible(visible);
 }
 
-void TForm1::SetModeCaption(const std::string& text) {
+void TForm1::SetModeCaption(std::string_view text) {
     Label11->setText(ui::fromUtf8(text));
 }
 
@@ -404,6 +404,6 @@ void TForm1::EndOfTest() {
     emit testEnded();
 }
 
-void TForm1::ShowStartTime(const std::string& text) {
+void TForm1::ShowStartTime(std::string_view text) {
     Label13->setText(ui::fromUtf8(text));
 }

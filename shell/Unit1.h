@@ -129,20 +129,20 @@ private:
     void NameToggles();
 
     // PracticeView
-    void SetTotalText(const std::string& text) override;
-    void SetWrongCountText(const std::string& text) override;
-    void SetRightCountText(const std::string& text) override;
-    void SetPercentText(const std::string& text) override;
-    void SetStreakText(const std::string& text) override;
+    void SetTotalText(std::string_view text) override;
+    void SetWrongCountText(std::string_view text) override;
+    void SetRightCountText(std::string_view text) override;
+    void SetPercentText(std::string_view text) override;
+    void SetStreakText(std::string_view text) override;
     void ShowStreak(bool visible) override;
-    void SetModeCaption(const std::string& text) override;
+    void SetModeCaption(std::string_view text) override;
     void CheckModeItem(std::int32_t mode) override;
     void SetCardColour(trials::CardColour colour) override;
     void MoveSelectionFrame(int left) override;
     void SetFrameWidth(int width) override;
     void FocusWhiteButton() override;
     void EndOfTest() override;
-    void ShowStartTime(const std::string& text) override;
+    void ShowStartTime(std::string_view text) override;
 
     trials::ClockRandom random_;
     std::unique_ptr<TimerLink> revealLink_;

@@ -26,7 +26,7 @@ void Practice::StartPractice() {
     hideTimer_.Enable();
     // The menu and the mode caption already show Test30 from the window's design.
     state_.Mode = Test30;
-    view_.SetTotalText(TotalText(Test30, 0));
+    view_.SetTotalText(FormatTotal(Test30, 0).view());
     view_.SetWrongCountText("0");
     view_.SetRightCountText("0");
     view_.ShowStartTime(timeOfDay_ ? timeOfDay_() : std::string());
@@ -50,7 +50,7 @@ void Practice::SelectMode(std::int32_t mode) {
         return;
     state_.Mode = mode;
     view_.CheckModeItem(mode);
-    view_.SetTotalText(TotalText(mode, state_.CardCount));
+    view_.SetTotalText(FormatTotal(mode, state_.CardCount).view());
     view_.SetModeCaption(ModeCaption(mode));
 }
 
@@ -105,12 +105,12 @@ void Practice::RevealCard() {
 }
 
 void Practice::ShowCounts() {
-    view_.SetWrongCountText(std::to_string(state_.WrongCount));
-    view_.SetRightCountText(std::to_string(state_.RightCount));
-    view_.SetTotalText(TotalText(state_.Mode, state_.CardCount));
+    view_.SetWrongCountText(FormatCount(state_.WrongCount).view());
+    view_.SetRightCountText(FormatCount(state_.RightCount).view());
+    view_.SetTotalText(FormatTotal(state_.Mode, state_.CardCount).view());
     state_.PercentX100 = PercentX100Of(state_.RightCount, state_.CardCount);
-    view_.SetPercentText(PercentText(state_.PercentX100));
-    view_.SetStreakText(StreakText(state_.StreakOfRights, state_.StreakLength));
+    view_.SetPercentText(FormatPercent(state_.PercentX100).view());
+    view_.SetStreakText(FormatStreak(state_.StreakOfRights, state_.StreakLength).view());
     view_.ShowStreak(state_.StreakLength >= 3);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace trials {
 
@@ -13,19 +13,19 @@ inline constexpr int WhiteFrameLeft = 200;
 inline constexpr int BlackFrameLeft = 320;
 
 /// Everything the practice logic shows. The main window implements it; the logic touches
-/// no control otherwise. Texts are UTF-8.
+/// no control otherwise. Texts are UTF-8 and last only for the call.
 class PracticeView {
 public:
     virtual ~PracticeView() = default;
 
-    virtual void SetTotalText(const std::string& text) = 0;
-    virtual void SetWrongCountText(const std::string& text) = 0;
-    virtual void SetRightCountText(const std::string& text) = 0;
-    virtual void SetPercentText(const std::string& text) = 0;
-    virtual void SetStreakText(const std::string& text) = 0;
+    virtual void SetTotalText(std::string_view text) = 0;
+    virtual void SetWrongCountText(std::string_view text) = 0;
+    virtual void SetRightCountText(std::string_view text) = 0;
+    virtual void SetPercentText(std::string_view text) = 0;
+    virtual void SetStreakText(std::string_view text) = 0;
     /// Shows or hides the streak caption together with its value.
     virtual void ShowStreak(bool visible) = 0;
-    virtual void SetModeCaption(const std::string& text) = 0;
+    virtual void SetModeCaption(std::string_view text) = 0;
     /// Puts the check mark on the menu item of `mode` and takes it off the other two.
     virtual void CheckModeItem(std::int32_t mode) = 0;
     virtual void SetCardColour(CardColour colour) = 0;
@@ -35,7 +35,7 @@ public:
     virtual void FocusWhiteButton() = 0;
     /// A test has reached its length and its last card is covered again.
     virtual void EndOfTest() = 0;
-    virtual void ShowStartTime(const std::string& text) = 0;
+    virtual void ShowStartTime(std::string_view text) = 0;
 };
 
 } // namespace trials

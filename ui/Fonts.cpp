@@ -9,27 +9,25 @@ namespace {
 
 const QString StandInFamily = QStringLiteral("DejaVu Sans");
 
-void installStandIns() {
-    static const bool installed = [] {
-        for (const QString& family : {Verdana, MsSansSerif}) {
-            if (!QFontDatabase::hasFamily(family))
-                QFont::insertSubstitution(family, StandInFamily);
-        }
-        return true;
-    }();
-    (void)installed;
+/// The family to ask for: `family` where this machine has it, else the stand-in. Asking for a
+/// missing family and letting a substitution answer costs fontconfig a fallback search for
+/// every new font, a fifth of the start-up.
+const QString& asked(const QString& family) {
+    static const bool hasVerdana = QFontDatabase::hasFamily(Verdana);
+    static const bool hasMsSansSerif = QFontDatabase::hasFamily(MsSansSerif);
+    if ((family == Verdana && !hasVerdana) || (family == MsSansSerif && !hasMsSansSerif))
+        return StandInFamily;
+    return family;
 }
 
 } // namespace
 
 QString standIn(const QString& family) {
-    installStandIns();
-    return QFontInfo(QFont(family)).family();
+    return QFontInfo(QFont(asked(family))).family();
 }
 
 QFont font(const QString& family, int pixelSize, bool bold, bool italic) {
-    installStandIns();
-    QFont f(family);
+    QFont f(asked(family));
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setItalic(italic);

@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "KeysTesting.h"
 #include "StartedProgram.h"
 #include "Unit2.h"
@@ -64,7 +65,7 @@ void KeysWindowTest::keysWindowOpensAsDesigned() {
     QCOMPARE(form4->objectName(), QStringLiteral("Form4"));
     QCOMPARE(form4->windowTitle(), QStringLiteral("Lumivex"));
     QCOMPARE(form4->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(form4->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form4->font().family(), ui::font(ui::MsSansSerif, 11).family());
     QCOMPARE(form4->font().pixelSize(), 11);
     openKeysWindow(*form1, *form4);
     QTRY_COMPARE(form4->frameGeometry(), QRect(321, 152, 224, 228));
@@ -110,7 +111,7 @@ void KeysWindowTest::keysWindowLabelsFollowTheLayoutTable() {
     QVERIFY(!label->fitsText());
     QCOMPARE(label->geometry(), geometry);
     QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
     QTEST(label->font().pixelSize(), "pixels");
     QTEST(label->font().bold(), "bold");
     QTEST(label->colour(), "colour");
@@ -143,7 +144,7 @@ void KeysWindowTest::keysWindowButtonsAndPicturesFollowTheLayoutTable() {
     QTEST(w->geometry(), "geometry");
     if (auto* button = qobject_cast<QPushButton*>(w)) {
         QTEST(button->text(), "text");
-        QCOMPARE(button->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(button->font().family(), ui::font(ui::MsSansSerif, 11).family());
         QCOMPARE(button->font().pixelSize(), 11);
         QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
         return;

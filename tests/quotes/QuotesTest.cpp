@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "Quotations.h"
 #include "StartedProgram.h"
 
@@ -100,7 +101,7 @@ void QuotesTest::windowFollowsItsLayout() {
     QCOMPARE(label->parentWidget(), form.client());
     QCOMPARE(label->geometry(), QRect(8, 8, 457, 89));
     QVERIFY(!label->fitsText());
-    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
     QCOMPARE(label->font().pixelSize(), 13);
     QVERIFY(label->font().bold());
     QVERIFY(!label->font().italic());

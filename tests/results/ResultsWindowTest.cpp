@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "PlayedTest.h"
 #include "StartedProgram.h"
 #include "Unit2.h"
@@ -69,7 +70,7 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
     QCOMPARE(results->objectName(), QStringLiteral("Form2"));
     QCOMPARE(results->windowTitle(), QStringLiteral("Lumivex - результаты тестирования"));
     QCOMPARE(results->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(results->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(results->font().family(), ui::font(ui::MsSansSerif, 11).family());
     QCOMPARE(results->font().pixelSize(), 11);
     QVERIFY(results->findChildren<QAbstractScrollArea*>().isEmpty());
     PlayTest(*main, 20);
@@ -77,7 +78,7 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
     QTRY_COMPARE(results->frameGeometry(), QRect(206, 47, 464, 381));
     QCOMPARE(results->Button1->geometry(), QRect(128, 320, 217, 25));
     QCOMPARE(results->Button1->text(), QStringLiteral("Начать заново"));
-    QCOMPARE(results->Button1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(results->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
@@ -146,7 +147,7 @@ void ResultsWindowTest::labelsFollowTheLayoutTable() {
     QVERIFY(!label->fitsText());
     QTEST(label->geometry(), "geometry");
     QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
     QTEST(label->font().pixelSize(), "pixelSize");
     QTEST(label->font().bold(), "bold");
     QTEST(label->colour(), "colour");

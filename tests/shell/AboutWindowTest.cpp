@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "StartedProgram.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -76,14 +77,14 @@ void AboutWindowTest::windowStartsHiddenAsDesigned() {
     QCOMPARE(about->objectName(), QStringLiteral("Form3"));
     QCOMPARE(about->windowTitle(), QStringLiteral("Lumivex 0.3 - О программе"));
     QCOMPARE(about->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(about->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(about->font().family(), ui::font(ui::MsSansSerif, 11).family());
     QCOMPARE(about->font().pixelSize(), 11);
     open();
     QTRY_COMPARE(about->frameGeometry(), QRect(266, 114, 315, 391));
     QCOMPARE(about->Button1->parentWidget(), about->client());
     QCOMPARE(about->Button1->geometry(), QRect(104, 336, 81, 17));
     QCOMPARE(about->Button1->text(), QStringLiteral("OK"));
-    QCOMPARE(about->Button1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(about->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
     QCOMPARE(about->Button1->font().pixelSize(), 11);
 }
 
@@ -143,7 +144,7 @@ void AboutWindowTest::labelsFollowTheLayoutTable() {
     if (text != Ours)
         QCOMPARE(label->text(), text);
     QVERIFY(!label->text().isEmpty());
-    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
     QCOMPARE(label->font().pixelSize(), 11);
     QTEST(label->font().bold(), "bold");
     QTEST(label->font().italic(), "italic");

@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "PracticeTexts.h"
 #include "Program.h"
 #include "Unit1.h"
@@ -159,7 +160,7 @@ void MainWindowTest::labelsFollowTheLayoutTable() {
         QCOMPARE(label->size(), geometry.size());
     }
     QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
     QCOMPARE(label->font().pixelSize(), 11);
     QTEST(label->font().bold(), "bold");
     QTEST(label->colour(), "colour");

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fakes {
@@ -24,13 +25,13 @@ struct RecordingView final : trials::PracticeView {
     int endOfTestCount = 0;
     int frameMoves = 0;
 
-    void SetTotalText(const std::string& t) override { total = t; }
-    void SetWrongCountText(const std::string& t) override { wrong = t; }
-    void SetRightCountText(const std::string& t) override { right = t; }
-    void SetPercentText(const std::string& t) override { percent = t; }
-    void SetStreakText(const std::string& t) override { streak = t; }
+    void SetTotalText(std::string_view t) override { total = t; }
+    void SetWrongCountText(std::string_view t) override { wrong = t; }
+    void SetRightCountText(std::string_view t) override { right = t; }
+    void SetPercentText(std::string_view t) override { percent = t; }
+    void SetStreakText(std::string_view t) override { streak = t; }
     void ShowStreak(bool v) override { streakVisible = v; }
-    void SetModeCaption(const std::string& t) override { modeCaption = t; }
+    void SetModeCaption(std::string_view t) override { modeCaption = t; }
     void CheckModeItem(std::int32_t m) override { checkedMode = m; }
     void SetCardColour(trials::CardColour c) override { card = c; }
     void MoveSelectionFrame(int left) override {
@@ -40,7 +41,7 @@ struct RecordingView final : trials::PracticeView {
     void SetFrameWidth(int w) override { frameWidth = w; }
     void FocusWhiteButton() override { ++focusCount; }
     void EndOfTest() override { ++endOfTestCount; }
-    void ShowStartTime(const std::string& t) override { startTime = t; }
+    void ShowStartTime(std::string_view t) override { startTime = t; }
 };
 
 /// Simulated milliseconds shared by the fake timers.

@@ -73,3 +73,10 @@ TEST(TestLengthTest, OnlyTestsHaveALength) {
     EXPECT_EQ(TestLength(Test30), 30);
     EXPECT_EQ(TestLength(Test100), 100);
 }
+
+TEST(ShortTextTest, CutsWhatDoesNotFitInsteadOfWritingPastItsEnd) {
+    ShortText text;
+    text << std::string(60, 'x') << 123456 << "abcdef" << '!';
+    // The number does not fit whole and is left out; the words are cut where the room ends.
+    EXPECT_EQ(text.view(), std::string(60, 'x') + "abcd");
+}

@@ -1,0 +1,293 @@
+#!/usr/bin/env bash
+# Measures Lumivex beside a bare Qt window of the main window's size, each under its own Xvfb:
+# start-up, peak memory, idle cost, the response of the real windows, and the core alone. Prints
+# every figure as the median of its runs with min and max, and the ratio Lumivex / bare window.
+#
+#   bench/run.sh [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle SECONDS]
+#                [--trials N] [--pairs N]
+#
+# Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
+# show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
+# default 4 a full run takes about 15 minutes, 5 of them the response harnesses. Needs Xvfb; the
+# figures come from /proc, from the X server and from Google Benchmark.
+# LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used; otherwise each Xvfb takes the
+# first free one. The script fails only when a part cannot run, never on a figure.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=build-bench
+do_build=1
+runs=20
+idle=120
+trials=500
+pairs=4
+peak_at=10
+core_min_time=0.2
+core_trials=1000000
+while (($#)); do
+    case $1 in
+    --quick) runs=3 idle=2 trials=6 pairs=2 peak_at=2 core_min_time=0.01 core_trials=20000 ;;
+    --no-build) do_build=0 ;;
+    --build-dir) build=$2 && shift ;;
+    --runs) runs=$2 && shift ;;
+    --idle) idle=$2 && shift ;;
+    --trials) trials=$2 && shift ;;
+    --pairs) pairs=$2 && shift ;;
+    *) echo "usage: $0 [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle S]" \
+        "[--trials N] [--pairs N]" >&2 && exit 2 ;;
+    esac
+    shift
+done
+# The idle window opens two seconds after the start; the peak is read inside it.
+((idle >= 2)) || idle=2
+((peak_at >= 2)) || peak_at=2
+((peak_at <= idle + 2)) || peak_at=$((idle + 2))
+
+command -v Xvfb >/dev/null || { echo "$0: Xvfb is missing (Debian: xvfb)" >&2 && exit 77; }
+if ((do_build)); then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVEX_TESTS=OFF >/dev/null
+    cmake --build "$build" --target lumivex bench_bare_window bench_first_frame bench_response \
+        bench_core
+fi
+lumivex=$build/lumivex
+bare=$build/bench/bench_bare_window
+first_frame=$build/bench/bench_first_frame
+response=$build/bench/bench_response
+core=$build/bench/bench_core
+# A tree built without Xlib has no start-up watcher; on a tree given to it, the run is skipped.
+for p in "$lumivex" "$bare" "$first_frame" "$response"; do
+    [[ -x $p ]] || { echo "$0: $p is not built" >&2 && exit $((do_build ? 1 : 77)); }
+done
+
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+servers=()
+children=()
+cleanup() {
+    local pid
+    for pid in "${children[@]}" "${servers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The screen each program sees: no window manager, so the bare window and the main window lie
+# where their programs put them.
+next_display=${LUMIVEX_BENCH_DISPLAYS%-*}
+last_display=${LUMIVEX_BENCH_DISPLAYS#*-}
+# xserver: starts an Xvfb and sets $display to it.
+xserver() {
+    local fd=$scratch/display.$RANDOM$RANDOM number=()
+    if [[ -n ${LUMIVEX_BENCH_DISPLAYS:-} ]]; then
+        while [[ -e /tmp/.X$next_display-lock ]] && ((next_display <= last_display)); do
+            next_display=$((next_display + 1))
+        done
+        ((next_display <= last_display)) ||
+            { echo "$0: no free display in $LUMIVEX_BENCH_DISPLAYS" >&2 && exit 1; }
+        number=(":$next_display")
+        next_display=$((next_display + 1))
+    fi
+    Xvfb "${number[@]}" -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$fd" \
+        2>>"$scratch/xvfb.log" &
+    servers+=($!)
+    local tries
+    for ((tries = 0; tries < 200; tries++)); do
+        [[ -s $fd ]] && display=:$(<"$fd") && return 0
+        sleep 0.05
+    done
+    echo "$0: Xvfb did not start" >&2
+    exit 1
+}
+
+# on DISPLAY COMMAND...: becomes the program on that screen, with a runtime folder of its own.
+# Only in a subshell, so that a background job's pid is the program's.
+on() {
+    local d=$1 && shift
+    mkdir -p -m 700 "$scratch/run$d"
+    exec env DISPLAY="$d" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/run$d" "$@"
+}
+
+# stats FILE: "median min max count" of the numbers in FILE, one a line.
+stats() {
+    sort -g "$1" | awk '{ v[NR] = $1 } END {
+        if (NR == 0) { print "nan nan nan 0"; exit }
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        print m, v[1], v[NR], NR }'
+}
+# percentiles FILE: "p50 p99 max count", nearest rank.
+percentiles() {
+    sort -g "$1" | awk '{ v[NR] = $1 } END {
+        if (NR == 0) { print "nan nan nan 0"; exit }
+        a = int(NR * 0.50 + 0.999999); b = int(NR * 0.99 + 0.999999)
+        print v[a], v[b], v[NR], NR }'
+}
+# row TITLE LUMIVEX_FILE BARE_FILE TARGET: one figure of both programs and their ratio.
+row() {
+    local l b
+    read -r -a l <<<"$(stats "$2")"
+    read -r -a b <<<"$(stats "$3")"
+    awk -v t="$1" -v target="$4" -v lm="${l[0]}" -v ll="${l[1]}" -v lh="${l[2]}" \
+        -v bm="${b[0]}" -v bl="${b[1]}" -v bh="${b[2]}" -v n="${l[3]}" 'BEGIN {
+        ratio = bm > 0 ? sprintf("%.2f", lm / bm) : "-"
+        printf "%-36s %8.1f (%.1f-%.1f)  %8.1f (%.1f-%.1f)  %5s  n=%d  %s\n",
+            t, lm, ll, lh, bm, bl, bh, ratio, n, target }'
+}
+
+echo "Lumivex beside the bare window: $runs runs, ${idle} s idle, $trials response trials"
+qt_dir=$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$build/CMakeCache.txt")
+qt=$(cat "$qt_dir"/Qt6CoreConfigVersion*.cmake 2>/dev/null |
+    sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")/\1/p')
+echo "machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+    "Qt ${qt:-unknown}"
+started=$SECONDS
+
+# --- Start-up: from the fork to the main window mapped and its probe pixels painted. ---------
+# The probes lie on the covered card, the black target and the window's own background; the bare
+# window's on its background at three corners.
+lumivex_probes=(--probe 280,250,c0c0c0 --probe 560,260,000000 --probe 210,200,fffbf0)
+bare_probes=(--probe 300,200,efefef --probe 670,420,efefef --probe 200,110,efefef)
+xserver
+startup_display=$display
+: >"$scratch/map.l" && : >"$scratch/paint.l" && : >"$scratch/map.b" && : >"$scratch/paint.b"
+for ((i = 0; i <= runs; i++)); do
+    # The first pair only warms the caches and is not counted.
+    l=$(on "$startup_display" "$first_frame" "${lumivex_probes[@]}" -- "$lumivex")
+    b=$(on "$startup_display" "$first_frame" "${bare_probes[@]}" -- "$bare")
+    ((i == 0)) && continue
+    echo "${l% *}" >>"$scratch/map.l" && echo "${l#* }" >>"$scratch/paint.l"
+    echo "${b% *}" >>"$scratch/map.b" && echo "${b#* }" >>"$scratch/paint.b"
+done
+
+# --- Peak memory and idle cost: pairs of runs side by side, each on its own X server. --------
+# counters PID: "nanoseconds on the CPU, voluntary context switches" summed over its threads.
+counters() {
+    local ns=0 switches=0 t a v
+    for t in /proc/"$1"/task/*; do
+        read -r a _ <"$t/schedstat"
+        v=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")
+        ns=$((ns + a)) switches=$((switches + v))
+    done
+    echo "$ns $switches"
+}
+# idle_run DISPLAY PROGRAM OUT: peak resident memory (KiB) over start-up and peak_at seconds,
+# then CPU milliseconds and wake-ups over `idle` seconds from two seconds after the start.
+idle_run() {
+    on "$1" "$2" >/dev/null 2>&1 &
+    local pid=$! c0 c1 hwm
+    sleep 2
+    read -r -a c0 <<<"$(counters $pid)"
+    sleep $((peak_at - 2))
+    hwm=$(awk '/^VmHWM/ { print $2 }' /proc/$pid/status)
+    sleep $((idle - (peak_at - 2)))
+    read -r -a c1 <<<"$(counters $pid)"
+    kill $pid && wait $pid 2>/dev/null || true
+    echo "$hwm $(((c1[0] - c0[0]) / 1000))e-3 $((c1[1] - c0[1]))" >"$3"
+}
+slots=()
+for ((p = 0; p < pairs && p < runs; p++)); do
+    xserver && slots+=("$display")
+    xserver && slots+=("$display")
+done
+for ((i = 0; i < runs; i += pairs)); do
+    round=()
+    for ((p = 0; p < pairs && i + p < runs; p++)); do
+        idle_run "${slots[2 * p]}" "$lumivex" "$scratch/idle.l.$((i + p))" &
+        round+=($!)
+        idle_run "${slots[2 * p + 1]}" "$bare" "$scratch/idle.b.$((i + p))" &
+        round+=($!)
+    done
+    children+=("${round[@]}")
+    wait "${round[@]}"
+done
+for who in l b; do
+    for ((k = 1; k <= 3; k++)); do
+        cat "$scratch"/idle.$who.* | awk -v k=$k '{ print $k }' >"$scratch/idle$k.$who"
+    done
+done
+
+# --- Response: one harness per delay setting, side by side, after the idle runs: their
+# start-ups would otherwise show in the harnesses' slowest trials. -----------------------------
+response_pids=()
+for delay in on off; do
+    xserver
+    on "$display" "$response" --trials "$trials" --delay "$delay" >"$scratch/response.$delay" \
+        2>"$scratch/response.$delay.err" &
+    response_pids+=($!)
+    children+=($!)
+done
+for pid in "${response_pids[@]}"; do
+    if ! wait "$pid"; then
+        cat "$scratch"/response.*.err >&2
+        echo "$0: the response harness failed" >&2
+        exit 1
+    fi
+done
+
+echo
+printf '%-36s %-24s %-24s %5s\n' "figure: median (min-max)" "Lumivex" "bare window" "ratio"
+row "start-up to mapped, ms" "$scratch/map.l" "$scratch/map.b" "-"
+row "start-up to painted, ms" "$scratch/paint.l" "$scratch/paint.b" "<= 1.15 x bare"
+row "peak RSS, start-up + ${peak_at} s, KiB" "$scratch/idle1.l" "$scratch/idle1.b" \
+    "<= 1.15 x bare"
+row "idle CPU time over ${idle} s, ms" "$scratch/idle2.l" "$scratch/idle2.b" \
+    "bare + the quote timer's ticks"
+row "idle wake-ups over ${idle} s" "$scratch/idle3.l" "$scratch/idle3.b" \
+    "bare + the quote timer's ticks"
+
+echo
+printf '%-36s %9s %9s %9s %6s\n' "response, ms" p50 p99 max n
+for delay in on off; do
+    out=$scratch/response.$delay
+    for what in "response key" "response click" "response" "cover" "cover-second"; do
+        grep "^$what " "$out" | awk '{ print $NF }' >"$scratch/samples" || true
+        [[ -s $scratch/samples ]] || continue
+        read -r -a p <<<"$(percentiles "$scratch/samples")"
+        case $what in
+        "response key") title="key to card painted" target="" ;;
+        "response click") title="click to card painted" target="" ;;
+        response) title="input to card painted" target="p99 <= 5" ;;
+        cover) title="reveal to cover" target="p99 within 500 +- 10" ;;
+        cover-second) title="second card's reveal to cover" target="" ;;
+        esac
+        printf '%-36s %9.2f %9.2f %9.2f %6d  %s\n' "delay $delay: $title" \
+            "${p[0]}" "${p[1]}" "${p[2]}" "${p[3]}" "$target"
+    done
+done
+
+echo
+if [[ -x $core ]]; then
+    # One core, pinned where taskset is at hand; each repetition is one run.
+    pin=()
+    command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
+    # Two runs: Google Benchmark's CSV needs the same counters in every row.
+    "${pin[@]}" "$core" --benchmark_filter='Trials|Tests100' --benchmark_repetitions="$runs" \
+        --benchmark_min_time="$core_min_time" --benchmark_format=csv \
+        >"$scratch/core.csv" 2>/dev/null
+    "${pin[@]}" "$core" --core-trials="$core_trials" --benchmark_filter=Memory \
+        --benchmark_repetitions="$runs" --benchmark_format=csv >>"$scratch/core.csv" 2>/dev/null
+    printf '%-36s %s\n' "core, Google Benchmark" "median (min-max) over $runs repetitions"
+    for bench in Trials/delay:1 Trials/delay:0 Tests100; do
+        grep "^\"$bench\"," "$scratch/core.csv" | awk -F, '{ print $7 / 1e6 }' >"$scratch/samples"
+        read -r -a s <<<"$(stats "$scratch/samples")"
+        printf '%-36s %.2f (%.2f-%.2f) M/s  target >= 10 M/s\n' "trials/s, $bench" \
+            "${s[0]}" "${s[1]}" "${s[2]}"
+    done
+    # The counters follow the standard columns: heap growth, resident growth, resident, trials.
+    memory() {
+        grep '^"Memory/iterations:1",' "$scratch/core.csv" | awk -F, -v k="$1" '{ print $k }'
+    }
+    memory 11 >"$scratch/heap"
+    memory 12 >"$scratch/rss"
+    memory 13 >"$scratch/resident"
+    read -r -a h <<<"$(stats "$scratch/heap")"
+    read -r -a r <<<"$(stats "$scratch/rss")"
+    read -r -a m <<<"$(stats "$scratch/resident")"
+    printf '%-36s %s KiB resident; growth %s KiB (max %s), heap %s B (max %s)  target flat\n' \
+        "memory after $core_trials trials" "${m[0]}" "${r[0]}" "${r[2]}" "${h[0]}" "${h[2]}"
+else
+    echo "core: bench_core is not built (Google Benchmark missing: Debian libbenchmark-dev)"
+fi
+echo
+echo "took $((SECONDS - started)) s"
