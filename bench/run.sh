@@ -75,8 +75,9 @@ trap cleanup EXIT
 
 # The screen each program sees: no window manager, so the bare window and the main window lie
 # where their programs put them.
-next_display=${LUMIVEX_BENCH_DISPLAYS%-*}
-last_display=${LUMIVEX_BENCH_DISPLAYS#*-}
+displays=${LUMIVEX_BENCH_DISPLAYS:-}
+next_display=${displays%-*}
+last_display=${displays#*-}
 # xserver: starts an Xvfb and sets $display to it.
 xserver() {
     local fd=$scratch/display.$RANDOM$RANDOM number=()
