@@ -2,31 +2,18 @@
 // a key, key auto-repeat bursts, clicks and keys while a card waits, is shown or is covered, and
 // the windows closed in any order. No crash, no count lost or doubled, and the keys always valid
 // once the keys window is left.
+#include "KeyTexts.h"
 #include "KeysTesting.h"
 #include "PlayedTest.h"
 #include "StartedProgram.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
-#include "ValidKey.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
-
-namespace {
-
-const QString Prompt = QStringLiteral("нажмите (кроме стрелок)");
-
-/// The text of one code point; a surrogate code point stands alone, as no valid text holds it.
-QString textOf(char32_t cp) {
-    if (cp >= 0xd800 && cp <= 0xdfff)
-        return QString(QChar(char16_t(cp)));
-    return QString::fromUcs4(&cp, 1);
-}
-
-} // namespace
 
 class HostileInputTest : public QObject {
     Q_OBJECT

@@ -2,23 +2,11 @@
 // exactly the key of a side chooses that side.
 #include "KeyDispatch.h"
 
+#include "KeyTexts.h"
 #include "StartedProgram.h"
 #include "Unit4.h"
 
 #include <QtTest>
-
-namespace {
-
-const QString Prompt = QStringLiteral("нажмите (кроме стрелок)");
-
-/// The text of one code point; a surrogate code point stands alone, as no valid text holds it.
-QString textOf(char32_t cp) {
-    if (cp >= 0xd800 && cp <= 0xdfff)
-        return QString(QChar(char16_t(cp)));
-    return QString::fromUcs4(&cp, 1);
-}
-
-} // namespace
 
 class KeyDispatchTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "KeyTexts.h"
 #include "KeysTesting.h"
 #include "StartedProgram.h"
 #include "Unit2.h"
@@ -6,12 +7,6 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-const QString Prompt = QStringLiteral("нажмите (кроме стрелок)");
-
-} // namespace
 
 class KeysWindowTest : public QObject {
     Q_OBJECT

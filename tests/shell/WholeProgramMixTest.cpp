@@ -6,6 +6,7 @@
 // A failure names its row, step and last action; running the row alone replays it:
 //   whole_program_mix_tests 'anyInputThroughEveryWindow:sequence from seed 1'
 #include "Assessment.h"
+#include "KeyTexts.h"
 #include "PracticeTexts.h"
 #include "Quotations.h"
 #include "StartedProgram.h"
@@ -14,7 +15,6 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit6.h"
-#include "ValidKey.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -25,7 +25,6 @@ namespace {
 
 using model::TrialModel;
 
-const QString Prompt = QStringLiteral("нажмите (кроме стрелок)");
 constexpr int StepsPerSequence = 8000;
 
 QColor cardFill(TrialModel::Card card) {
