@@ -82,7 +82,7 @@ Assessment Assess(const trials::PracticeState& state) {
     const std::int32_t score = EffectiveScore(state.RightCount, length);
     const Level level = LevelOf(score, length);
     return {ScoreText(state.RightCount, state.CardCount),
-            trials::PercentText(trials::PercentX100Of(state.RightCount, state.CardCount)),
+            trials::FormatPercent(trials::PercentX100Of(state.RightCount, state.CardCount)).str(),
             Inverted(state.RightCount, length),
             score,
             level,

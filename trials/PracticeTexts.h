@@ -60,9 +60,6 @@ inline ShortText FormatPercent(std::int32_t percentX100) {
     text << hundredths << "% ]";
     return text;
 }
-inline std::string PercentText(std::int32_t percentX100) {
-    return FormatPercent(percentX100).str();
-}
 
 /// The percent text before the first reveal and after a restart.
 inline constexpr const char* InitialPercentText = "[ 0% ]";
@@ -76,18 +73,12 @@ inline ShortText FormatTotal(std::int32_t mode, std::int32_t cardCount) {
         text << "   (осталось " << length - cardCount << ')';
     return text;
 }
-inline std::string TotalText(std::int32_t mode, std::int32_t cardCount) {
-    return FormatTotal(mode, cardCount).str();
-}
 
 /// "+4" for a run of four right guesses, "-3" for three wrong ones.
 inline ShortText FormatStreak(std::int32_t streakOfRights, std::int32_t streakLength) {
     ShortText text;
     text << (streakOfRights == 1 ? '+' : '-') << streakLength;
     return text;
-}
-inline std::string StreakText(std::int32_t streakOfRights, std::int32_t streakLength) {
-    return FormatStreak(streakOfRights, streakLength).str();
 }
 
 /// The caption under the targets that names the mode.

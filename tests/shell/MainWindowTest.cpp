@@ -451,7 +451,7 @@ void MainWindowTest::groupTogglesKeepValuesCurrent() {
     QCOMPARE(text("Label6"), QStringLiteral("3   (осталось 27)"));
     QCOMPARE(text("Label5"), QString::number(s.RightCount));
     QCOMPARE(text("Label4"), QString::number(s.WrongCount));
-    QCOMPARE(text("Label8"), QString::fromStdString(trials::PercentText(s.PercentX100)));
+    QCOMPARE(text("Label8"), QString::fromStdString(trials::FormatPercent(s.PercentX100).str()));
     QCOMPARE(QApplication::focusWidget(), form->Button1);
 }
 
@@ -553,7 +553,7 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
         QCOMPARE(text("Label4"), QString::number(s.WrongCount));
         if (s.CardCount > 0)
             QCOMPARE(text("Label6"),
-                     QString::fromStdString(trials::TotalText(s.Mode, s.CardCount)));
+                     QString::fromStdString(trials::FormatTotal(s.Mode, s.CardCount).str()));
         QCOMPARE(form->Label9->isVisible(), s.StreakLength >= 3);
         QCOMPARE(form->N11->isChecked(), form->Practice().DelayAfterChoice());
     }

@@ -14,7 +14,7 @@ class PercentTextTest : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(PercentTextTest, ShowsTruncatedHundredthsWithTwoDigits) {
     const auto& c = GetParam();
-    EXPECT_EQ(PercentText(PercentX100Of(c.right, c.cards)), c.text);
+    EXPECT_EQ(FormatPercent(PercentX100Of(c.right, c.cards)).str(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +43,7 @@ class TotalTextTest : public ::testing::TestWithParam<TotalCase> {};
 
 TEST_P(TotalTextTest, FollowsTheMode) {
     const auto& c = GetParam();
-    EXPECT_EQ(TotalText(c.mode, c.cards), c.text);
+    EXPECT_EQ(FormatTotal(c.mode, c.cards).str(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, TotalTextTest,
@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, TotalTextTest,
                                            TotalCase{Training, 1000000, "1000000"}));
 
 TEST(StreakTextTest, SignFollowsTheKindOfRun) {
-    EXPECT_EQ(StreakText(1, 4), "+4");
-    EXPECT_EQ(StreakText(0, 3), "-3");
-    EXPECT_EQ(StreakText(1, 12345), "+12345");
+    EXPECT_EQ(FormatStreak(1, 4).str(), "+4");
+    EXPECT_EQ(FormatStreak(0, 3).str(), "-3");
+    EXPECT_EQ(FormatStreak(1, 12345).str(), "+12345");
 }
 
 TEST(ModeCaptionTest, NamesEachMode) {
