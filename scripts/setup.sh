@@ -30,8 +30,11 @@ packages=(
     x11-utils                      # xprop and xwininfo: titles, positions, the active window
     imagemagick                    # screenshots of the X screen, read pixel by pixel
     python3                        # runs the end-to-end tests (standard library only)
+    # A headless Wayland compositor and Qt's Wayland platform, for the choice of platform.
+    weston                         # weston's headless back end: a Wayland display with no screen
+    qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
     libbenchmark-dev               # Google Benchmark for the core's benchmark
-    libx11-dev libxcb1-dev         # the benchmark's start-up watcher and response harness
+    libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "DisplayStart.h"
 #include "Fonts.h"
 #include "ProgramIcon.h"
 #include "QuotesLink.h"
@@ -54,7 +55,12 @@ void ConfigureApplication() {
 }
 
 int Run(int argc, char** argv) {
+    // Without a display Qt would abort, which desktops record as a crash.
+    if (!PrepareDisplay(argc, argv))
+        return 1;
+    auto guard = std::make_unique<PlatformFailureGuard>();
     QApplication app(argc, argv);
+    guard.reset();
     ConfigureApplication();
     Program program;
     program.Show();

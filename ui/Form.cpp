@@ -1,8 +1,19 @@
 #include "Form.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 namespace ui {
+
+QRect placedInside(const QRect& window, const QRect& area) {
+    const int x =
+        std::max(std::min(window.x(), area.x() + area.width() - window.width()), area.x());
+    const int y =
+        std::max(std::min(window.y(), area.y() + area.height() - window.height()), area.y());
+    return QRect(QPoint(x, y), window.size());
+}
 
 Form::Form(const QString& name, QWidget* parent)
     : QMainWindow(parent)
@@ -62,7 +73,14 @@ void Form::applyGeometry() {
     applied_ = m;
     if (!fixedClient_.isValid())
         resize(outer_.width() - m.left() - m.right(), outer_.height() - m.top() - m.bottom());
-    move(outer_.topLeft());
+    const QRect designed(outer_.topLeft(),
+                         fixedClient_.isValid() ? size().grownBy(m) : outer_.size());
+    // A small screen, or a large scale factor, would leave part of the window out of reach.
+    QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(screen ? placedInside(designed, screen->availableGeometry()).topLeft()
+                : designed.topLeft());
 }
 
 bool Form::event(QEvent* event) {

@@ -9,6 +9,10 @@ namespace ui {
 /// The cream background every window of the program has.
 inline const QColor Cream(255, 251, 240);
 
+/// Where `window` goes to lie inside `area`: moved just enough, or not at all when it fits. One
+/// larger than the area keeps its top-left corner, title bar and all, on it.
+QRect placedInside(const QRect& window, const QRect& area);
+
 /// A top-level window placed by its outer rectangle, frame included wherever the window system
 /// reports a frame. Child elements go on client(), whose coordinates start under the menu bar.
 class Form : public QMainWindow {
@@ -18,10 +22,11 @@ public:
 
     QWidget* client() const { return client_; }
 
-    /// Places the window so that its outer rectangle, frame included, is `outer`.
+    /// Places the window so that its outer rectangle, frame included, is `outer`, or as near
+    /// as lies inside its screen's available area.
     void setOuterGeometry(const QRect& outer);
     /// Places the window's frame at `topLeft` and gives it a client area of `clientSize`
-    /// that the user cannot resize.
+    /// that the user cannot resize; a screen too small for that place moves it as above.
     void setFixedClientGeometry(const QPoint& topLeft, const QSize& clientSize);
     /// A dialog border: fixed size, title and close button, no minimise or maximise.
     void setDialogBorder();

@@ -223,9 +223,10 @@ class Window:
 class Desktop:
     """An X server with a window manager, and the program under test on it."""
 
-    def __init__(self, program, name):
+    def __init__(self, program, name, screen=SCREEN):
         self.program_path = program
         self.name = name
+        self.screen = screen
         self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name}-")
         os.chmod(self.work, 0o700)
         self.display = None
@@ -296,7 +297,7 @@ class Desktop:
                     str(write_end),
                     "-screen",
                     "0",
-                    f"{SCREEN[0]}x{SCREEN[1]}x24",
+                    f"{self.screen[0]}x{self.screen[1]}x24",
                     "-nolisten",
                     "tcp",
                     "-noreset",
@@ -349,12 +350,17 @@ class Desktop:
         return self
 
     def launch(self, extra_env=None):
-        """Starts the program as a user does, on the X11 platform."""
+        """Starts the program as a user does, on the X11 platform; a variable that extra_env
+        gives as None is left out."""
         if self.program is not None:
             _stop(self.program)  # one that an earlier failure left running
         env = self.environment()
         env["QT_QPA_PLATFORM"] = "xcb"
-        env.update(extra_env or {})
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.program = _spawn([self.program_path], env, self._log("lumivex"))
         self.program_started = time.monotonic()
         return self.program

@@ -31,6 +31,8 @@ private slots:
     void buttonReportsOnlyFocusMovedToIt_data();
     void buttonReportsOnlyFocusMovedToIt();
     void formIsPlacedByItsOuterSize();
+    void windowIsMovedJustEnoughToLieInside_data();
+    void windowIsMovedJustEnoughToLieInside();
     void showingInFrontRestoresAMinimisedWindow();
     void fixedClientFormKeepsItsClientSize();
     void missingFamiliesGetTheStandIn();
@@ -240,6 +242,26 @@ void ToolkitTest::formIsPlacedByItsOuterSize() {
     const QMargins m = form.frameMargins();
     QCOMPARE(form.size(), QSize(483 - m.left() - m.right(), 320 - m.top() - m.bottom()));
     QCOMPARE(form.palette().color(QPalette::Window), ui::Cream);
+}
+
+void ToolkitTest::windowIsMovedJustEnoughToLieInside_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("placed");
+    // The area: a 640 × 480 screen with a 30 px panel along its top.
+    QTest::newRow("inside") << QRect(194, 107, 315, 300) << QPoint(194, 107);
+    QTest::newRow("touching every edge") << QRect(0, 30, 640, 450) << QPoint(0, 30);
+    QTest::newRow("past the right") << QRect(194, 107, 483, 320) << QPoint(157, 107);
+    QTest::newRow("past the bottom") << QRect(100, 432, 477, 107) << QPoint(100, 373);
+    QTest::newRow("past both") << QRect(600, 400, 100, 100) << QPoint(540, 380);
+    QTest::newRow("under the panel") << QRect(10, 0, 100, 100) << QPoint(10, 30);
+    QTest::newRow("left of the screen") << QRect(-10, 100, 100, 100) << QPoint(0, 100);
+    QTest::newRow("wider and taller than the area") << QRect(50, 50, 700, 500) << QPoint(0, 30);
+}
+
+void ToolkitTest::windowIsMovedJustEnoughToLieInside() {
+    QFETCH(QRect, window);
+    QFETCH(QPoint, placed);
+    QCOMPARE(ui::placedInside(window, QRect(0, 30, 640, 450)), QRect(placed, window.size()));
 }
 
 void ToolkitTest::fixedClientFormKeepsItsClientSize() {

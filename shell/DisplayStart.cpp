@@ -1,0 +1,151 @@
+#include "DisplayStart.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#define LUMIVEX_X_AND_WAYLAND 1
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+#ifdef LUMIVEX_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace shell {
+namespace {
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// The value after the last `-name` or `--name` argument, as Qt reads its own options.
+std::string Argument(int argc, char** argv, const char* name) {
+    std::string value;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-')
+            ++arg;
+        if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
+            value = argv[++i];
+    }
+    return value;
+}
+
+bool XAnswers(const std::string& display) {
+#ifdef LUMIVEX_XCB
+    // The same connection, authorisation included, that Qt's X platform makes.
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return answers;
+#else
+    return !display.empty();
+#endif
+}
+
+#ifdef LUMIVEX_X_AND_WAYLAND
+/// Whether a compositor listens on the socket a Wayland client would connect to.
+bool WaylandAnswers(const std::string& name) {
+    if (!Variable("WAYLAND_SOCKET").empty())
+        return true; // an inherited connection: nothing to look for
+    std::string path = name;
+    if (path.front() != '/') {
+        const std::string runtime = Variable("XDG_RUNTIME_DIR");
+        if (runtime.empty())
+            return false;
+        path = runtime + "/" + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+#endif
+
+/// Whether a Wayland platform plugin lies in any folder Qt would load platforms from.
+bool WaylandPluginInstalled(const std::string& pluginPathArgument) {
+    QStringList folders;
+    for (const std::string& f : {pluginPathArgument, Variable("QT_QPA_PLATFORM_PLUGIN_PATH")})
+        if (!f.empty())
+            folders << QString::fromStdString(f);
+    const QString pluginPaths = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH"));
+    for (const QString& p : pluginPaths.split(QDir::listSeparator(), Qt::SkipEmptyParts) +
+                                QStringList{QLibraryInfo::path(QLibraryInfo::PluginsPath)})
+        folders << p + QStringLiteral("/platforms");
+    for (const QString& f : folders)
+        if (!QDir(f).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void StartFailed(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        previousHandler(type, context, text);
+        return;
+    }
+    // Qt's own reasons have come as warnings already; its advice to reinstall does not apply.
+    std::fprintf(stderr, "%s\n", NoPlatformStarted().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+DisplaySurroundings LookAround(int argc, char** argv) {
+    DisplaySurroundings s;
+    s.platformVariable = Variable("QT_QPA_PLATFORM");
+    s.platformArgument = Argument(argc, argv, "platform");
+    s.xDisplay = Variable("DISPLAY");
+    s.xAnswers = !s.xDisplay.empty() && XAnswers(s.xDisplay);
+    s.waylandDisplay = Variable("WAYLAND_DISPLAY");
+    if (s.waylandDisplay.empty())
+        s.waylandDisplay = "wayland-0"; // what a Wayland client connects to without it
+#ifdef LUMIVEX_X_AND_WAYLAND
+    s.waylandAnswers = WaylandAnswers(s.waylandDisplay);
+#endif
+    s.waylandPluginInstalled =
+        s.waylandAnswers && WaylandPluginInstalled(Argument(argc, argv, "platformpluginpath"));
+    return s;
+}
+
+bool PrepareDisplay(int argc, char** argv) {
+#ifdef LUMIVEX_X_AND_WAYLAND
+    const DisplayChoice choice = ChooseDisplay(LookAround(argc, argv));
+    if (!choice.missing.empty()) {
+        std::fprintf(stderr, "%s\n", choice.missing.c_str());
+        return false;
+    }
+    if (!choice.platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return true;
+}
+
+PlatformFailureGuard::PlatformFailureGuard() {
+    previousHandler = qInstallMessageHandler(StartFailed);
+}
+
+PlatformFailureGuard::~PlatformFailureGuard() {
+    qInstallMessageHandler(previousHandler);
+}
+
+} // namespace shell

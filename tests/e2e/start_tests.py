@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""The built program's start on the displays a desktop may or may not offer.
+
+Without any usable display it must say so in one line and end with status 1, not abort. Where a
+Wayland compositor and an X server (as XWayland would be) are both there it must run through X,
+where windows place themselves; on Wayland alone it must run on Wayland. On a small screen, or a
+large scale factor, every window it places must lie inside the screen.
+
+The X server is Xvfb with openbox (see desktop.py); the Wayland compositor is weston's headless
+back end, on a socket of the test's own.
+
+Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/start_tests.py [TestClass]
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+import desktop
+from desktop import Desktop, wait_for
+from program_tests import ABOUT_TITLE, ARTIFACTS, MAIN_TITLE, PROGRAM, MainWindow, is_quotes_title
+
+WESTON = "weston"
+WAYLAND_SOCKET = "wayland-lumivex"
+# Qt names the platform plugin it loads when its plugin loading logs at the debug level.
+PLUGIN_LOG = {"QT_LOGGING_RULES": "qt.qpa.plugin.debug=true"}
+# How long a start that goes wrong takes at most to show it.
+START_LIMIT = 20.0
+
+
+def loaded(platform):
+    return f'Successfully loaded Qt platform plugin "{platform}"'
+
+
+def unused_display():
+    """A display number no X server on this machine has."""
+    for n in range(600, 700):
+        if not any(os.path.exists(p) for p in (f"/tmp/.X11-unix/X{n}", f"/tmp/.X{n}-lock")):
+            return n
+    raise RuntimeError("no unused display number from :600 to :699")
+
+
+class StartTest(unittest.TestCase):
+    SCREEN = desktop.SCREEN
+
+    def setUp(self):
+        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
+            self.fail(f"LUMIVEX_PROGRAM must name the built program, not {PROGRAM!r}")
+        self.desktop = Desktop(PROGRAM, self._testMethodName, self.SCREEN)
+        self.compositor = None
+        self.addCleanup(self.stop_desktop)
+
+    def stop_desktop(self):
+        if self.compositor is not None:
+            desktop._stop(self.compositor)
+        self.desktop.save_last_shot("last-screen")
+        keep = os.path.join(ARTIFACTS, self._testMethodName) if ARTIFACTS else None
+        self.desktop.stop(keep)
+
+    def start_compositor(self):
+        """Starts a headless Wayland compositor; returns the variables that lead a client to it."""
+        d = self.desktop
+        # A socket's path has room for about a hundred bytes, less than the desktop's folder
+        # leaves.
+        runtime = tempfile.mkdtemp(prefix="lumivex-wl-")
+        self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+        env = d.environment()
+        env.pop("DISPLAY", None)
+        env["XDG_RUNTIME_DIR"] = runtime
+        self.compositor = desktop._spawn(
+            [WESTON, "--backend=headless-backend.so", f"--socket={WAYLAND_SOCKET}", "--no-config",
+             "--idle-time=0"],
+            env,
+            d._log("weston"),
+        )
+        path = os.path.join(runtime, WAYLAND_SOCKET)
+
+        def answers():
+            if self.compositor.poll() is not None:
+                raise AssertionError(f"weston ended with status {self.compositor.returncode}")
+            with socket.socket(socket.AF_UNIX) as s:
+                try:
+                    s.connect(path)
+                    return True
+                except OSError:
+                    return False
+
+        wait_for("the Wayland compositor", answers)
+        # As a Wayland session's programs find it.
+        return {
+            "WAYLAND_DISPLAY": WAYLAND_SOCKET,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_SESSION_TYPE": "wayland",
+        }
+
+    def runs_on(self, platform):
+        """Waits until the program has loaded `platform`, and checks it is still running."""
+        d = self.desktop
+        wait_for(f"the program to start on {platform}", lambda: loaded(platform) in
+                 d.program_output(), START_LIMIT)
+        time.sleep(1.0)  # a start that fails after loading the platform fails within this
+        self.assertIsNone(d.program.poll(), d.program_output())
+
+
+class NoDisplayTest(StartTest):
+    def start(self, **variables):
+        env = self.desktop.environment()
+        for name, value in variables.items():
+            env[name] = value
+        done = subprocess.run(
+            [PROGRAM], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=START_LIMIT
+        )
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def test_without_a_display_it_says_what_is_missing_and_ends_with_status_1(self):
+        display = f":{unused_display()}"
+        rows = [
+            ("no DISPLAY", {}, "переменная DISPLAY не задана", "DISPLAY is not set"),
+            (
+                "a DISPLAY with no server",
+                {"DISPLAY": display},
+                f"X-сервер «{display}» не отвечает",
+                f'the X server "{display}" does not answer',
+            ),
+            (
+                "the Wayland platform chosen without a compositor",
+                {"QT_QPA_PLATFORM": "wayland"},
+                "на платформе «wayland»: Wayland-композитор «wayland-0» не найден",
+                'on the platform "wayland": no Wayland compositor at "wayland-0"',
+            ),
+        ]
+        for name, variables, russian, english in rows:
+            with self.subTest(name):
+                code, out, err = self.start(**variables)
+                self.assertEqual(code, 1, err)
+                self.assertEqual(out, "")
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertTrue(err.startswith("Lumivex: не удаётся открыть окно"), err)
+                self.assertIn(russian, err)
+                self.assertIn("Cannot open a window", err)
+                self.assertIn(english, err)
+
+    def test_a_platform_qt_cannot_start_ends_with_status_1_not_an_abort(self):
+        code, _, err = self.start(QT_QPA_PLATFORM="nosuchplatform")
+        self.assertEqual(code, 1, err)
+        self.assertIn('platform plugin "nosuchplatform"', err, "Qt's own reason comes first")
+        last = err.splitlines()[-1]
+        self.assertTrue(last.startswith("Lumivex: не удаётся открыть окно"), err)
+        self.assertIn("no Qt platform plugin would start", last)
+        self.assertNotIn("Reinstalling", err)
+
+
+class PlatformChoiceTest(StartTest):
+    def test_with_xwayland_it_runs_through_x_where_windows_keep_their_places(self):
+        d = self.desktop
+        d.start()
+        wayland = self.start_compositor()
+        d.launch({"QT_QPA_PLATFORM": None, **wayland, **PLUGIN_LOG})
+        self.runs_on("xcb")
+        MainWindow(d)  # waits for it at its designed place
+        quotes = d.window(is_quotes_title)
+        wait_for(
+            "the quotations window just below the main window",
+            lambda: quotes.outer() is not None and quotes.outer()[:2] == (194, 432),
+        )
+
+    def test_on_wayland_alone_it_runs_on_wayland(self):
+        wayland = self.start_compositor()
+        self.desktop.launch({"QT_QPA_PLATFORM": None, **wayland, **PLUGIN_LOG})
+        self.runs_on("wayland")
+
+    def test_the_users_choice_of_wayland_stands_beside_xwayland(self):
+        d = self.desktop
+        d.start()
+        wayland = self.start_compositor()
+        d.launch({"QT_QPA_PLATFORM": "wayland", **wayland, **PLUGIN_LOG})
+        self.runs_on("wayland")
+        self.assertIsNone(d.shown(MAIN_TITLE), "a window on the X server")
+
+
+class SmallScreenTest(StartTest):
+    SCREEN = (640, 480)
+
+    def test_every_window_lies_inside_a_640_by_480_screen(self):
+        d = self.desktop
+        d.start()
+        d.launch()
+        main = d.window(MAIN_TITLE)
+        # Moved left just enough; its top as designed.
+        d.placed(main, (640 - 483, 107, 483, 320))
+        d.activated(main)
+
+        def at_bottom_right(w):
+            o = w.outer()
+            return o is not None and o[0] + o[2] == 640 and o[1] + o[3] == 480
+
+        quotes = d.window(is_quotes_title)
+        wait_for("the quotations window in the bottom right corner", lambda: at_bottom_right(quotes))
+        self.assertEqual(quotes.client()[2:], (473, 103))
+
+        # Alt puts the keyboard on the menu bar; Left goes round to About, its last entry.
+        d.key("alt", "Left", "Return")
+        about = d.window(ABOUT_TITLE)
+        # Moved up just enough; its left as designed.
+        d.placed(about, (266, 480 - 391, 315, 391))
+        d.shot()  # kept with the logs
+
+
+class LargeScaleTest(StartTest):
+    SCREEN = (1280, 1024)
+
+    def test_every_window_lies_inside_the_screen_at_twice_the_size(self):
+        d = self.desktop
+        d.start()
+        d.launch({"QT_SCALE_FACTOR": "2"})
+        main = d.window(MAIN_TITLE)
+        quotes = d.window(is_quotes_title)
+
+        def inside(w):
+            o = w.outer()
+            return o is not None and o[0] >= 0 and o[1] >= 0 and o[0] + o[2] <= 1280 and \
+                o[1] + o[3] <= 1024
+
+        # Scaled frames round to a device pixel either way.
+        def near(a, b):
+            return abs(a - b) <= 2
+
+        wait_for(
+            "the main window at the right edge, its top as designed",
+            lambda: inside(main) and near(sum(main.outer()[::2]), 1280)
+            and near(main.outer()[1], 2 * 107),
+        )
+        wait_for(
+            "the quotations window in the bottom right corner",
+            lambda: inside(quotes) and near(sum(quotes.outer()[::2]), 1280)
+            and near(sum(quotes.outer()[1::2]), 1024),
+        )
+        d.shot()  # kept with the logs
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
