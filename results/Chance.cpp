@@ -157,13 +157,14 @@ std::string ChanceText(std::int32_t rightCount, std::int32_t cardCount) {
             text += '0';
         text += std::to_string(hundredths % 100) + '%';
     } else {
-        text += "меньше 0.01%";
+        // «менее», so that it does not echo the «или меньше» of a score below half.
+        text += "менее 0.01%";
     }
     // A chance of a third or more is plain enough as a share; odds add nothing to it.
     if (p * 3 >= 1)
         return text;
     if (p < 1e-12)
-        return text + " (меньше чем 1 из триллиона)";
+        return text + " (менее 1 из триллиона)";
     return text + " (примерно 1 из " + OneIn(p) + ')';
 }
 

@@ -297,11 +297,11 @@ void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore_data() {
     QTest::addColumn<QString>("hint");
     QTest::newRow("15 of 30, exactly half") << 1 << 15 << AtLeast + "57.22%";
     QTest::newRow("20 of 30") << 1 << 20 << AtLeast + "4.94% (примерно 1 из 20)";
-    QTest::newRow("30 of 30") << 1 << 30 << AtLeast + "меньше 0.01% (примерно 1 из 1.1 млрд)";
-    QTest::newRow("3 of 30, inverted") << 1 << 3 << AtMost + "меньше 0.01% (примерно 1 из 240000)";
+    QTest::newRow("30 of 30") << 1 << 30 << AtLeast + "менее 0.01% (примерно 1 из 1.1 млрд)";
+    QTest::newRow("3 of 30, inverted") << 1 << 3 << AtMost + "менее 0.01% (примерно 1 из 240000)";
     QTest::newRow("60 of 100") << 2 << 60 << AtLeast + "2.84% (примерно 1 из 35)";
     QTest::newRow("49 of 100, inverted") << 2 << 49 << AtMost + "46.02%";
-    QTest::newRow("100 of 100") << 2 << 100 << AtLeast + "меньше 0.01% (меньше чем 1 из триллиона)";
+    QTest::newRow("100 of 100") << 2 << 100 << AtLeast + "менее 0.01% (менее 1 из триллиона)";
 }
 
 void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore() {

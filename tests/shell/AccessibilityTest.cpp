@@ -255,7 +255,7 @@ void AccessibilityTest::namesFollowWhatTheWindowsShow_data() {
             "4.94% (примерно 1 из 20)");
     row("the share of an inverted score, described by its chance", "test3", "results", "Label13",
         text, QStringLiteral("Доля правильных: [ 10.00% ]"),
-        AtMost + "меньше 0.01% (примерно 1 из 240000)");
+        AtMost + "менее 0.01% (примерно 1 из 240000)");
     row("the bar of a test", "test20", "results", "Shape6", graphic,
         QStringLiteral("Столбик: 20 из 30"));
     row("the bar of an inverted score", "test3", "results", "Shape6", graphic,

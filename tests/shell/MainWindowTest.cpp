@@ -517,9 +517,9 @@ void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
     for (int card = 1; card <= 128; ++card) {
         reveal(card <= 70);
         if (card == 30)
-            QCOMPARE(label->toolTip(), AtLeast + "меньше 0.01% (примерно 1 из 1.1 млрд)");
+            QCOMPARE(label->toolTip(), AtLeast + "менее 0.01% (примерно 1 из 1.1 млрд)");
         if (card == 70)
-            QCOMPARE(label->toolTip(), AtLeast + "меньше 0.01% (меньше чем 1 из триллиона)");
+            QCOMPARE(label->toolTip(), AtLeast + "менее 0.01% (менее 1 из триллиона)");
         form->Timer2->fire();
     }
     QVERIFY(form->isVisible());
