@@ -58,6 +58,8 @@ double LogChanceOfExactly(double k, double n) {
 } // namespace
 
 double ExactChanceOfAtLeast(std::int32_t atLeast, std::int32_t cardCount) {
+    if (cardCount < 0 || cardCount > ExactCardLimit)
+        return std::nan("");
     // One row of Pascal's triangle, by additions alone: no coefficient of it exceeds 2^127.
     std::array<Count, ExactCardLimit + 1> row{};
     row[0] = 1;

@@ -105,6 +105,11 @@ TEST(ChanceOfScore, OfNoCardsIsCertain) {
     EXPECT_EQ(ChanceOfScore(0, 0), 1.0);
 }
 
+TEST(ChanceOfScore, ExactSumRefusesCountsPastItsLimit) {
+    EXPECT_TRUE(std::isnan(ExactChanceOfAtLeast(ExactCardLimit + 1, ExactCardLimit + 1)));
+    EXPECT_TRUE(std::isnan(ExactChanceOfAtLeast(0, -1)));
+}
+
 namespace {
 
 const std::string AtLeast = "Вероятность при случайном выборе угадать столько же карт или больше: ";
