@@ -29,7 +29,7 @@ double StirlingError(double n) {
 }
 
 /// x ln(x/m) + m − x, the deviance of x from the mean m. Near the mean the two halves cancel,
-/// so there it is summed as a series in ((x − m)/(x + m))², whose terms are all of one sign.
+/// so there it is summed as a series in odd powers of (x − m)/(x + m), which falls off fast.
 double Deviance(double x, double m) {
     if (std::fabs(x - m) < 0.1 * (x + m)) {
         double v = (x - m) / (x + m);
@@ -48,7 +48,8 @@ double Deviance(double x, double m) {
     return x * std::log(x / m) + m - x;
 }
 
-/// ln of the chance of exactly k right guesses of n, for 0 < k < n.
+/// ln of the chance of exactly k right guesses of n, for 0 < k < n, by Loader's saddle-point
+/// expansion: no two large logarithms are subtracted, so it keeps its precision for any n.
 double LogChanceOfExactly(double k, double n) {
     const double half = n / 2;
     return StirlingError(n) - StirlingError(k) - StirlingError(n - k) - Deviance(k, half) -
