@@ -2,6 +2,7 @@
 
 #include "Accessible.h"
 #include "Assessment.h"
+#include "Chance.h"
 #include "Fonts.h"
 #include "Utf8.h"
 
@@ -118,6 +119,9 @@ void TForm2::FormShow() {
     Label13->setText(ui::fromUtf8(a.percentText));
     Label12->setVisible(a.inverted);
     Label6->setText(ui::fromUtf8(results::LevelText(a.level)));
+    const QString chance = ui::fromUtf8(results::ChanceText(state.RightCount, state.CardCount));
+    for (ui::Label* l : {Label7, Label6, Label13})
+        l->setHint(chance);
     const results::Rgb fill = results::BarColour(a.level);
     Shape6->setFill(QColor(fill.r, fill.g, fill.b));
     Shape6->setGeometry(Shape6->x(), a.bar.top, Shape6->width(), a.bar.height);

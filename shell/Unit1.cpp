@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Chance.h"
 #include "Fonts.h"
 #include "KeyDispatch.h"
 #include "PracticeTexts.h"
@@ -349,6 +350,8 @@ void TForm1::SetRightCountText(std::string_view text) {
 }
 void TForm1::SetPercentText(std::string_view text) {
     Label8->setText(ui::fromUtf8(text));
+    // The share changes with every reveal and restart, and the chance of the score with it.
+    Label8->setHint(ui::fromUtf8(results::ChanceText(State().RightCount, State().CardCount)));
 }
 void TForm1::SetStreakText(std::string_view text) {
     Label9->setText(ui::fromUtf8(text));

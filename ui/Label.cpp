@@ -38,9 +38,26 @@ void Label::setText(const QString& text) {
 
 void Label::setAccessibleCaption(const QString& caption, const QString& description) {
     caption_ = caption;
-    if (!description.isEmpty())
-        setAccessibleDescription(description);
+    if (!description.isEmpty()) {
+        description_ = description;
+        describe();
+    }
     nameAfterText();
+}
+
+void Label::setHint(const QString& hint) {
+    setToolTip(hint);
+    describe();
+}
+
+void Label::describe() {
+    const QString hint = toolTip();
+    QString text = description_;
+    if (!hint.isEmpty())
+        text = text.isEmpty() ? hint : text + QStringLiteral(". ") + hint;
+    // Set even when empty, so that a cleared hint is not heard on.
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
 }
 
 void Label::nameAfterText() {

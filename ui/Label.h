@@ -23,6 +23,9 @@ public:
     /// changes, so that a value is heard along with what it is; `description` says more.
     /// Without a caption a label is called by its text alone.
     void setAccessibleCaption(const QString& caption, const QString& description = QString());
+    /// A tool tip over the label. Assistive technology hears it after the description given with
+    /// the caption, which would otherwise take its place.
+    void setHint(const QString& hint);
 
     void setColour(const QColor& colour);
     QColor colour() const;
@@ -41,9 +44,11 @@ private:
     void init(const QString& name);
     void fit();
     void nameAfterText();
+    void describe();
 
     bool fits_;
     QString caption_;
+    QString description_;
     bool pressed_ = false;
 };
 

@@ -1,10 +1,12 @@
 #include "Fonts.h"
+#include "Hints.h"
 #include "PlayedTest.h"
 #include "StartedProgram.h"
 #include "Unit2.h"
 
 #include <QAbstractScrollArea>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -29,6 +31,9 @@ private slots:
     void onlyTheButtonTakesTheFocus();
     void aFinishedTestShowsItsAssessment_data();
     void aFinishedTestShowsItsAssessment();
+    void theScoreAndLevelHintTheChanceOfTheScore_data();
+    void theScoreAndLevelHintTheChanceOfTheScore();
+    void hoveringTheScoreShowsItsChance();
     void startingAgainReturnsToAZeroedMainWindow_data();
     void startingAgainReturnsToAZeroedMainWindow();
     void everyShowingAssessesAfresh();
@@ -286,6 +291,48 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
         QCOMPARE(image.pixelColor(332, top - 3), QColor(Qt::white));
 }
 
+void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rights");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("15 of 30, exactly half") << 1 << 15 << AtLeast + "57.22%";
+    QTest::newRow("20 of 30") << 1 << 20 << AtLeast + "4.94% (примерно 1 из 20)";
+    QTest::newRow("30 of 30") << 1 << 30 << AtLeast + "менее 0.01% (примерно 1 из 1.1 млрд)";
+    QTest::newRow("3 of 30, inverted") << 1 << 3 << AtMost + "менее 0.01% (примерно 1 из 240000)";
+    QTest::newRow("60 of 100") << 2 << 60 << AtLeast + "2.84% (примерно 1 из 35)";
+    QTest::newRow("49 of 100, inverted") << 2 << 49 << AtMost + "46.02%";
+    QTest::newRow("100 of 100") << 2 << 100 << AtLeast + "менее 0.01% (менее 1 из триллиона)";
+}
+
+void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore() {
+    QFETCH(int, mode);
+    QFETCH(int, rights);
+    QFETCH(QString, hint);
+    selectMode(mode);
+    PlayTest(*main, rights);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    for (const char* name : {"Label7", "Label6", "Label13"})
+        QCOMPARE(results->findChild<QLabel*>(QString::fromLatin1(name))->toolTip(), hint);
+    // The rest of the window carries no hint of it.
+    for (QWidget* w : results->client()->findChildren<QWidget*>()) {
+        if (w != results->Label7 && w != results->Label6 && w != results->Label13)
+            QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
+    }
+}
+
+void ResultsWindowTest::hoveringTheScoreShowsItsChance() {
+    PlayTest(*main, 20);
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    // Through the tool-tip machinery, which finds the label under the pointer.
+    for (ui::Label* label : {results->Label7, results->Label6, results->Label13}) {
+        Hover(label);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), AtLeast + "4.94% (примерно 1 из 20)");
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+}
+
 void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("byClosing");
@@ -336,6 +383,7 @@ void ResultsWindowTest::everyShowingAssessesAfresh() {
     QCOMPARE(results->Label6->text(), QStringLiteral("Средний!"));
     QVERIFY(!results->Label12->isVisible());
     QCOMPARE(results->Shape6->geometry(), QRect(320, 181, 25, 131));
+    QCOMPARE(results->Label7->toolTip(), AtLeast + "0.81% (примерно 1 из 120)");
 }
 
 void ResultsWindowTest::showingOutsideATestChangesNothing() {

@@ -1,6 +1,7 @@
 // What assistive technology learns of the windows through Qt's accessibility interfaces: every
 // control has a name, the names follow what the windows show, and the keyboard alone runs a
 // test with each stop announced.
+#include "Hints.h"
 #include "PlayedTest.h"
 #include "StartedProgram.h"
 #include "Typing.h"
@@ -158,6 +159,8 @@ void AccessibilityTest::run(const QString& step) {
         main->Timer2->fire();
     } else if (step == "tab") {
         press("Tab");
+    } else if (step == "restart") {
+        QTest::mouseClick(main->Button7, Qt::LeftButton);
     } else if (step == "hide-counts") {
         QTest::mouseClick(main->Button3, Qt::LeftButton);
     } else if (step == "training") {
@@ -201,6 +204,17 @@ void AccessibilityTest::namesFollowWhatTheWindowsShow_data() {
         QStringLiteral("Всего: 2 (осталось 28)"));
     row("the share of right guesses", "right wrong", "main", "Label8", text,
         QStringLiteral("Доля правильных: [ 50.00% ]"));
+    // The chance over the share would be hidden behind the share's own description: it is
+    // heard after it, and only while there is one.
+    row("the share before the first card, described", "", "main", "Label8", text,
+        QStringLiteral("Доля правильных: [ 0% ]"),
+        QStringLiteral("Доля угаданных карт в процентах"));
+    row("the share, described with the chance of the run", "right wrong", "main", "Label8", text,
+        QStringLiteral("Доля правильных: [ 50.00% ]"),
+        QStringLiteral("Доля угаданных карт в процентах. ") + AtLeast + "75.00%");
+    row("the share after a restart, described without a chance", "right restart", "main", "Label8",
+        text, QStringLiteral("Доля правильных: [ 0% ]"),
+        QStringLiteral("Доля угаданных карт в процентах"));
     row("a streak of wrong guesses", "right wrong wrong", "main", "Label9", text,
         QStringLiteral("Подряд: -2"));
     row("the mode at start", "", "main", "Label11", text,
@@ -233,6 +247,15 @@ void AccessibilityTest::namesFollowWhatTheWindowsShow_data() {
         QStringLiteral("Доля правильных: [ 66.66% ]"));
     row("the level of a test", "test20", "results", "Label6", text,
         QStringLiteral("Уровень интуиции: Средний!"));
+    row("the level, described by the chance of its score", "test20", "results", "Label6", text,
+        QStringLiteral("Уровень интуиции: Средний!"), AtLeast + "4.94% (примерно 1 из 20)");
+    row("the score, described with its chance", "test20", "results", "Label7", text,
+        QStringLiteral("Счёт: (20/30)"),
+        QStringLiteral("Угадано карт из всех карт проверки. ") + AtLeast +
+            "4.94% (примерно 1 из 20)");
+    row("the share of an inverted score, described by its chance", "test3", "results", "Label13",
+        text, QStringLiteral("Доля правильных: [ 10.00% ]"),
+        AtMost + "менее 0.01% (примерно 1 из 240000)");
     row("the bar of a test", "test20", "results", "Shape6", graphic,
         QStringLiteral("Столбик: 20 из 30"));
     row("the bar of an inverted score", "test3", "results", "Shape6", graphic,

@@ -1,4 +1,6 @@
 #include "Fonts.h"
+#include "Hints.h"
+#include "PlayedTest.h"
 #include "PracticeTexts.h"
 #include "Program.h"
 #include "Unit1.h"
@@ -6,6 +8,7 @@
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -46,6 +49,7 @@ private slots:
     void groupTogglesKeepValuesCurrent();
     void everyRestartZeroesTheRun_data();
     void everyRestartZeroesTheRun();
+    void thePercentageHintsTheChanceOfTheRunSoFar();
     void aWholeTestWithTheMouseHidesTheWindowOnce();
     void anyInputInAnyOrderKeepsTheCountsAndTextsRight();
     void closingTheWindowEndsTheProgram_data();
@@ -484,6 +488,47 @@ void MainWindowTest::everyRestartZeroesTheRun() {
     QVERIFY(form->N91->isChecked());
     trial(form->Shape2);
     QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 99)"));
+}
+
+void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
+    auto* label = child<ui::Label>("Label8");
+    // A guess that comes out as asked, its card left open.
+    auto reveal = [&](bool right) {
+        QTest::mouseClick(NextCardIsWhite(*form) == right ? form->Button1 : form->Button2,
+                          Qt::LeftButton);
+        form->Timer1->fire();
+    };
+    QCOMPARE(label->toolTip(), QString());
+    reveal(false);
+    QCOMPARE(label->toolTip(), AtMost + "50.00%");
+    form->Timer2->fire();
+    reveal(true);
+    QCOMPARE(label->toolTip(), AtLeast + "75.00%");
+    form->Timer2->fire();
+    reveal(true);
+    QCOMPARE(label->toolTip(), AtLeast + "50.00%");
+    QTest::mouseClick(form->Button7, Qt::LeftButton);
+    QCOMPARE(label->toolTip(), QString());
+    form->Timer2->fire();
+
+    // Training, past a test's length and past what is summed exactly.
+    form->N8->trigger();
+    QCOMPARE(label->toolTip(), QString());
+    for (int card = 1; card <= 128; ++card) {
+        reveal(card <= 70);
+        if (card == 30)
+            QCOMPARE(label->toolTip(), AtLeast + "менее 0.01% (примерно 1 из 1.1 млрд)");
+        if (card == 70)
+            QCOMPARE(label->toolTip(), AtLeast + "менее 0.01% (менее 1 из триллиона)");
+        form->Timer2->fire();
+    }
+    QVERIFY(form->isVisible());
+    const QString hint = AtLeast + "16.55% (примерно 1 из 6)";
+    QCOMPARE(label->toolTip(), hint);
+    QCOMPARE(text("Label8"), QStringLiteral("[ 54.68% ]"));
+    Hover(label);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
 }
 
 void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
