@@ -61,7 +61,7 @@ private:
         QCOMPARE(form1->Label4->text(), QString::number(s.WrongCount));
     }
 
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     TForm1* form1 = nullptr;
     TForm3* form3 = nullptr;
     TForm4* form4 = nullptr;
@@ -407,7 +407,7 @@ void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest() {
     TForm2* form2 = &program->Form2();
     form1->N5->trigger();
     form6->Timer1->fire();
-    PlayTest(*form1, 20);
+    PlayTest(*program, 20);
     QVERIFY(!form1->isVisible());
     for (QWidget* w : QList<QWidget*>{form2, form3, form6})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));

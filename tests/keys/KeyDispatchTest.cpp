@@ -20,7 +20,7 @@ private slots:
     void dispatchComparesTheTypedTextExactly();
 
 private:
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     TForm1* form1 = nullptr;
     TForm4* form4 = nullptr;
 };
@@ -45,7 +45,7 @@ void KeyDispatchTest::dispatchChoosesForNoCodePointButTheKeys() {
     for (char32_t cp = 0; cp <= QChar::LastValidCodePoint; ++cp) {
         seen[QChar::category(cp)] = true;
         const QString text = textOf(cp);
-        keys::DispatchKey(text, *form4, form1->Practice());
+        keys::DispatchKey(text, *form4, program->Practice());
         if (form1->Timer1->isEnabled()) {
             chosen << text + (form1->State().ChoseWhite ? " white" : " black");
             form1->Timer1->setEnabled(false);
@@ -93,7 +93,7 @@ void KeyDispatchTest::dispatchComparesTheTypedTextExactly() {
     QFETCH(int, side);
     form4->Button2KeyPress(white);
     form4->Button3KeyPress(black);
-    keys::DispatchKey(typed, *form4, form1->Practice());
+    keys::DispatchKey(typed, *form4, program->Practice());
     QCOMPARE(form1->Timer1->isEnabled(), side >= 0);
     if (side >= 0)
         QCOMPARE(form1->State().ChoseWhite, side);

@@ -35,7 +35,7 @@ private:
         return name.isEmpty() ? nullptr : form1->findChild<QWidget*>(name);
     }
 
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     TForm1* form1 = nullptr;
     TForm4* form4 = nullptr;
 };

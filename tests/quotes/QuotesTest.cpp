@@ -59,7 +59,7 @@ private:
     TForm1& form1() { return program->Form1(); }
     TForm6& form6() { return program->Form6(); }
 
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
 };
 
 void QuotesTest::initTestCase() {
@@ -296,7 +296,7 @@ void QuotesTest::titleBarCloseKeepsTheClockRunning() {
 
     trials::ClockRandom reference;
     reference.Seed(Seed);
-    form1().Random().Seed(Seed);
+    program->random.Seed(Seed);
     tick(3);
     QCOMPARE(form1().Label15->text(), QStringLiteral("13"));
     QVERIFY(!form6().isVisible());
@@ -330,7 +330,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
     constexpr std::uint32_t seed = 7;
     trials::ClockRandom reference;
     reference.Seed(seed);
-    form1().Random().Seed(seed);
+    program->random.Seed(seed);
     QList<int> drawn;
     for (int i = 0; i < 20; ++i) {
         if (i == 10) {
@@ -356,7 +356,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
 void QuotesTest::startTimeIsSetOnceAtStartUp() {
     program.reset();
     const QTime before = QTime::currentTime();
-    program = std::make_unique<shell::Program>();
+    program = std::make_unique<StartedProgram>(Seed);
     const QTime after = QTime::currentTime();
     form1().Timer1->setManual(true);
     form1().Timer2->setManual(true);

@@ -45,7 +45,7 @@ private:
         return main->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     TForm1* main = nullptr;
     TForm2* results = nullptr;
 };
@@ -73,7 +73,7 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
     QCOMPARE(results->font().family(), ui::font(ui::MsSansSerif, 11).family());
     QCOMPARE(results->font().pixelSize(), 11);
     QVERIFY(results->findChildren<QAbstractScrollArea*>().isEmpty());
-    PlayTest(*main, 20);
+    PlayTest(*program, 20);
     QVERIFY(QTest::qWaitForWindowActive(results));
     QTRY_COMPARE(results->frameGeometry(), QRect(206, 47, 464, 381));
     QCOMPARE(results->Button1->geometry(), QRect(128, 320, 217, 25));
@@ -200,7 +200,7 @@ void ResultsWindowTest::elementsArePaintedInTheirOrder() {
 }
 
 void ResultsWindowTest::onlyTheButtonTakesTheFocus() {
-    PlayTest(*main, 20);
+    PlayTest(*program, 20);
     QVERIFY(QTest::qWaitForWindowActive(results));
     QCOMPARE(QApplication::focusWidget(), results->Button1);
     for (QWidget* w : results->client()->findChildren<QWidget*>()) {
@@ -268,7 +268,7 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
     QFETCH(int, top);
     QFETCH(int, height);
     selectMode(mode);
-    PlayTest(*main, rights);
+    PlayTest(*program, rights);
     QCOMPARE(main->State().RightCount, rights);
     QVERIFY(!main->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(results));
@@ -300,7 +300,7 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QFETCH(int, mode);
     QFETCH(bool, byClosing);
     selectMode(mode);
-    PlayTest(*main, 17);
+    PlayTest(*program, 17);
     QVERIFY(QTest::qWaitForWindowActive(results));
     if (byClosing)
         results->close();
@@ -324,12 +324,12 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
 
 void ResultsWindowTest::everyShowingAssessesAfresh() {
     QSignalSpy ended(main, &TForm1::testEnded);
-    PlayTest(*main, 3);
+    PlayTest(*program, 3);
     QVERIFY(QTest::qWaitForWindowActive(results));
     QVERIFY(results->Label12->isVisible());
     QTest::keyClick(results->Button1, Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(main));
-    PlayTest(*main, 22);
+    PlayTest(*program, 22);
     QCOMPARE(ended.count(), 2);
     QVERIFY(QTest::qWaitForWindowActive(results));
     QCOMPARE(results->Label7->text(), QStringLiteral("(22/30)"));
@@ -339,7 +339,7 @@ void ResultsWindowTest::everyShowingAssessesAfresh() {
 }
 
 void ResultsWindowTest::showingOutsideATestChangesNothing() {
-    PlayTest(*main, 25);
+    PlayTest(*program, 25);
     QVERIFY(QTest::qWaitForWindowActive(results));
     QTest::mouseClick(results->Button1, Qt::LeftButton);
     selectMode(trials::Training);

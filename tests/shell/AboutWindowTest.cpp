@@ -52,7 +52,7 @@ private:
         return all;
     }
 
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     TForm1* main = nullptr;
     TForm3* about = nullptr;
 };

@@ -78,13 +78,13 @@ private:
     }
     /// Chooses so that the guess comes out right or wrong, and opens the card.
     void choose(bool right) {
-        const bool white = NextCardIsWhite(*main);
+        const bool white = program->NextCardIsWhite();
         QTest::mouseClick(white == right ? main->Button1 : main->Button2, Qt::LeftButton);
         main->Timer1->fire();
     }
     /// Opens a card of the given colour, after as many whole trials as that takes.
     void openCard(bool white) {
-        while (NextCardIsWhite(*main) != white) {
+        while (program->NextCardIsWhite() != white) {
             choose(true);
             main->Timer2->fire();
         }
@@ -101,7 +101,7 @@ private:
         return focus ? focus->text(QAccessible::Name) : QStringLiteral("(no focus)");
     }
 
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     TForm1* main = nullptr;
 };
 
@@ -121,7 +121,7 @@ void AccessibilityTest::cleanup() {
 
 void AccessibilityTest::everyControlOfEveryWindowIsNamed() {
     // Each window once as it first appears: the results after a test, the others opened.
-    PlayTest(*main, 17);
+    PlayTest(*program, 17);
     QVERIFY(QTest::qWaitForWindowActive(&program->Form2()));
     program->Form3().showInFront();
     program->Form4().showInFront();
@@ -163,7 +163,7 @@ void AccessibilityTest::run(const QString& step) {
     } else if (step == "training") {
         main->N8->trigger();
     } else if (step.startsWith("test")) {
-        PlayTest(*main, step.mid(4).toInt());
+        PlayTest(*program, step.mid(4).toInt());
         QVERIFY(QTest::qWaitForWindowActive(&program->Form2()));
     } else if (step == "change-white") {
         program->Form4().showInFront();

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "PracticeTexts.h"
 #include "Program.h"
+#include "StartedProgram.h"
 #include "Unit1.h"
 
 #include <QActionGroup>
@@ -67,7 +68,8 @@ private:
     }
     QString text(const char* name) { return child<QLabel>(name)->text(); }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<StartedProgram> program;
+    TForm1* form = nullptr;
 };
 
 void MainWindowTest::initTestCase() {
@@ -75,16 +77,13 @@ void MainWindowTest::initTestCase() {
 }
 
 void MainWindowTest::init() {
-    form = std::make_unique<TForm1>();
-    form->Timer1->setManual(true);
-    form->Timer2->setManual(true);
-    form->Random().Seed(20261222);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    program = StartProgram(20261222);
+    form = &program->Form1();
+    QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
 void MainWindowTest::cleanup() {
-    form.reset();
+    program.reset();
 }
 
 void MainWindowTest::windowOpensAsDesigned() {
@@ -379,7 +378,7 @@ void MainWindowTest::theFrameKeepsTheLastChoiceWhenTheWindowIsActivatedAgain() {
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form));
     QCOMPARE(QApplication::focusWidget(), form->Button1);
     QCOMPARE(form->Shape4->x(), 320);
 }
@@ -412,13 +411,13 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
 void MainWindowTest::delayItemFlipsItsMarkAndTheOption() {
     form->N11->trigger();
     QVERIFY(!form->N11->isChecked());
-    QVERIFY(!form->Practice().DelayAfterChoice());
+    QVERIFY(!program->Practice().DelayAfterChoice());
     QTest::mouseClick(form->Shape2, Qt::LeftButton);
     form->Timer1->fire();
     QCOMPARE(form->State().InputLocked, 0);
     form->N11->trigger();
     QVERIFY(form->N11->isChecked());
-    QVERIFY(form->Practice().DelayAfterChoice());
+    QVERIFY(program->Practice().DelayAfterChoice());
     QTest::mouseClick(form->Shape2, Qt::LeftButton);
     form->Timer1->fire();
     QCOMPARE(form->State().InputLocked, 1);
@@ -487,7 +486,7 @@ void MainWindowTest::everyRestartZeroesTheRun() {
 }
 
 void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
-    QSignalSpy ended(form.get(), &TForm1::testEnded);
+    QSignalSpy ended(form, &TForm1::testEnded);
     for (int i = 0; i < 29; ++i)
         trial(i % 2 ? form->Shape2 : form->Shape3);
     QVERIFY(form->isVisible());
@@ -508,7 +507,7 @@ void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
 
 void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
     QRandomGenerator rng(4711);
-    QSignalSpy ended(form.get(), &TForm1::testEnded);
+    QSignalSpy ended(form, &TForm1::testEnded);
     int expectedEnds = 0;
     // Mostly choices and ticks, so that tests run to their end; now and then anything else.
     const QList<QWidget*> choices{form->Shape2, form->Shape3, form->Button1, form->Button2};
@@ -555,7 +554,7 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
             QCOMPARE(text("Label6"),
                      QString::fromStdString(trials::FormatTotal(s.Mode, s.CardCount).str()));
         QCOMPARE(form->Label9->isVisible(), s.StreakLength >= 3);
-        QCOMPARE(form->N11->isChecked(), form->Practice().DelayAfterChoice());
+        QCOMPARE(form->N11->isChecked(), program->Practice().DelayAfterChoice());
     }
     QCOMPARE(ended.count(), expectedEnds);
     QVERIFY2(expectedEnds > 3, "the sequence should finish several tests");
@@ -569,14 +568,14 @@ void MainWindowTest::closingTheWindowEndsTheProgram_data() {
 
 void MainWindowTest::closingTheWindowEndsTheProgram() {
     QFETCH(bool, byMenu);
-    QSignalSpy closed(form.get(), &TForm1::closed);
+    QSignalSpy closed(form, &TForm1::closed);
     byMenu ? form->N4->trigger() : (void)form->close();
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form->isVisible());
 }
 
 void MainWindowTest::closingTheMainWindowEndsTheEventLoop() {
-    form.reset();
+    program.reset();
     shell::Program program;
     program.Show();
     QWidget other; // another window left open must not keep the program alive

@@ -104,7 +104,7 @@ private:
     template <typename T> T* pick(const QList<T*>& from) { return from[rng.bounded(from.size())]; }
 
     QRandomGenerator rng;
-    std::unique_ptr<shell::Program> program;
+    std::unique_ptr<StartedProgram> program;
     std::unique_ptr<TrialModel> model;
     std::unique_ptr<QSignalSpy> ended;
     std::unique_ptr<QSignalSpy> closed;
@@ -113,7 +113,7 @@ private:
     TForm3* form3 = nullptr;
     TForm4* form4 = nullptr;
     TForm6* form6 = nullptr;
-    /// The colour the next card will be, read beforehand from a copy of the program's generator.
+    /// The colour the next card will be, read beforehand from the program's pinned generator.
     std::int32_t nextCoin = 0;
     bool quoteDrawn = false;
     /// Ticks of the quotations' timer while it ran; the first one starts the clock at 0.
@@ -169,8 +169,7 @@ void WholeProgramMixTest::anyInputThroughEveryWindow() {
     for (int i = 0; i < StepsPerSequence; ++i) {
         if (mainClosed)
             startProgram(seed * 1000 + totals.programs);
-        trials::ClockRandom next = form1->Random();
-        nextCoin = next.Draw(2) == 0 ? 0 : 1;
+        nextCoin = program->NextCardIsWhite() ? 0 : 1;
         action = "an input that the windows shown do not take";
         step();
         ++totals.steps;
@@ -477,7 +476,7 @@ void WholeProgramMixTest::compareWithModel() {
     QCOMPARE(s.InputLocked, r.InputLocked);
     QCOMPARE(form1->Timer1->isEnabled(), model->revealTimer().on);
     QCOMPARE(form1->Timer2->isEnabled(), model->hideTimer().on);
-    QCOMPARE(form1->Practice().DelayAfterChoice(), model->delayAfterChoice());
+    QCOMPARE(program->Practice().DelayAfterChoice(), model->delayAfterChoice());
 
     // The main window.
     const TrialModel::Display& d = model->display();

@@ -402,4 +402,28 @@ TEST(ClockRandomTest, TheSameSeedGivesTheSameSequence) {
         EXPECT_EQ(a.Draw(2), b.Draw(2));
 }
 
+TEST(ClockRandomTest, ARangeOfOneValueOrNoneGivesZeroAndKeepsTheSequence) {
+    ClockRandom random, reference;
+    random.Seed(99);
+    reference.Seed(99);
+    for (std::int32_t n : {1, 0, -1, INT32_MIN})
+        EXPECT_EQ(random.Draw(n), 0) << n;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(random.Draw(11), reference.Draw(11));
+}
+
+TEST(SeededRandomTest, DrawsAsTheSeededGeneratorAndKeepsItsSeedAtStartUp) {
+    ClockRandom reference;
+    reference.Seed(2026);
+    SeededRandom random(2026);
+    random.SeedFromClock();
+    for (int i = 0; i < 100; ++i) {
+        const std::int32_t n = i % 2 == 0 ? 2 : 11;
+        const std::int32_t next = random.Peek(n);
+        EXPECT_EQ(random.Peek(n), next) << "peeking draws nothing";
+        EXPECT_EQ(random.Draw(n), next);
+        EXPECT_EQ(next, reference.Draw(n));
+    }
+}
+
 } // namespace
