@@ -5,7 +5,7 @@
 #include "KeyTexts.h"
 #include "KeysTesting.h"
 #include "PlayedTest.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -15,13 +15,13 @@
 #include <QtTest>
 #include <algorithm>
 
-class HostileInputTest : public QObject {
+class HostileInputTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    HostileInputTest()
+        : ProgramTest(8080) {}
 
+private slots:
     void everyGeneralCategoryTypedAsAKey_data();
     void everyGeneralCategoryTypedAsAKey();
     void autoRepeatBursts_data();
@@ -60,30 +60,7 @@ private:
         QCOMPARE(form1->Label5->text(), QString::number(s.RightCount));
         QCOMPARE(form1->Label4->text(), QString::number(s.WrongCount));
     }
-
-    std::unique_ptr<StartedProgram> program;
-    TForm1* form1 = nullptr;
-    TForm3* form3 = nullptr;
-    TForm4* form4 = nullptr;
-    TForm6* form6 = nullptr;
 };
-
-void HostileInputTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void HostileInputTest::init() {
-    program = StartProgram(8080);
-    form1 = &program->Form1();
-    form3 = &program->Form3();
-    form4 = &program->Form4();
-    form6 = &program->Form6();
-    QVERIFY(QTest::qWaitForWindowActive(form1));
-}
-
-void HostileInputTest::cleanup() {
-    program.reset();
-}
 
 void HostileInputTest::everyGeneralCategoryTypedAsAKey_data() {
     QTest::addColumn<uint>("cp");
@@ -404,7 +381,6 @@ void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest_data() {
 void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest() {
     QFETCH(QStringList, order);
     QSignalSpy closed(form1, &TForm1::closed);
-    TForm2* form2 = &program->Form2();
     form1->N5->trigger();
     form6->Timer1->fire();
     PlayTest(*program, 20);

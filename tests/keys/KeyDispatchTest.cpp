@@ -3,41 +3,24 @@
 #include "KeyDispatch.h"
 
 #include "KeyTexts.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit4.h"
 
 #include <QtTest>
 
-class KeyDispatchTest : public QObject {
+class KeyDispatchTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    KeyDispatchTest()
+        : ProgramTest(8081) {}
 
+private slots:
     void dispatchChoosesForNoCodePointButTheKeys();
     void dispatchComparesTheTypedTextExactly_data();
     void dispatchComparesTheTypedTextExactly();
 
 private:
-    std::unique_ptr<StartedProgram> program;
-    TForm1* form1 = nullptr;
-    TForm4* form4 = nullptr;
 };
-
-void KeyDispatchTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void KeyDispatchTest::init() {
-    program = StartProgram(8081);
-    form1 = &program->Form1();
-    form4 = &program->Form4();
-}
-
-void KeyDispatchTest::cleanup() {
-    program.reset();
-}
 
 void KeyDispatchTest::dispatchChoosesForNoCodePointButTheKeys() {
     bool seen[QChar::Symbol_Other + 1] = {};

@@ -1,20 +1,20 @@
 #include "Fonts.h"
 #include "KeyTexts.h"
 #include "KeysTesting.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 #include "Unit4.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-class KeysWindowTest : public QObject {
+class KeysWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    KeysWindowTest()
+        : ProgramTest(4046) {}
 
+private slots:
     void keysWindowOpensAsDesigned();
     void keysWindowLabelsFollowTheLayoutTable_data();
     void keysWindowLabelsFollowTheLayoutTable();
@@ -34,26 +34,7 @@ private:
     QWidget* mainWindowChild(const QString& name) {
         return name.isEmpty() ? nullptr : form1->findChild<QWidget*>(name);
     }
-
-    std::unique_ptr<StartedProgram> program;
-    TForm1* form1 = nullptr;
-    TForm4* form4 = nullptr;
 };
-
-void KeysWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void KeysWindowTest::init() {
-    program = StartProgram(4046);
-    form1 = &program->Form1();
-    form4 = &program->Form4();
-    QVERIFY(QTest::qWaitForWindowActive(form1));
-}
-
-void KeysWindowTest::cleanup() {
-    program.reset();
-}
 
 void KeysWindowTest::keysWindowOpensAsDesigned() {
     QVERIFY(!form4->isVisible());
@@ -396,10 +377,9 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
     QCOMPARE(form1->State().CardCount, 30);
     QVERIFY(!form1->isVisible());
     // The results take the keyboard, and Enter starts the next test.
-    TForm2* results = &program->Form2();
-    QVERIFY(QTest::qWaitForWindowActive(results));
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     press("Enter");
-    QVERIFY(!results->isVisible());
+    QVERIFY(!form2->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(form1));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     type("ф");

@@ -1,6 +1,6 @@
 #include "Fonts.h"
 #include "PlayedTest.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 
 #include <QAbstractScrollArea>
@@ -13,13 +13,13 @@ const QColor Transparent; // no background of its own
 
 } // namespace
 
-class ResultsWindowTest : public QObject {
+class ResultsWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    ResultsWindowTest()
+        : ProgramTest(2026) {}
 
+private slots:
     void windowStartsHiddenAsDesigned();
     void labelsFollowTheLayoutTable_data();
     void labelsFollowTheLayoutTable();
@@ -37,48 +37,29 @@ private slots:
 
 private:
     void selectMode(int mode) {
-        ui::MenuItem* items[] = {main->N8, main->N9, main->N91};
+        ui::MenuItem* items[] = {form1->N8, form1->N9, form1->N91};
         items[mode]->trigger();
-        QCOMPARE(main->State().Mode, mode);
+        QCOMPARE(form1->State().Mode, mode);
     }
     QString mainText(const char* name) const {
-        return main->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return form1->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
-
-    std::unique_ptr<StartedProgram> program;
-    TForm1* main = nullptr;
-    TForm2* results = nullptr;
 };
 
-void ResultsWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void ResultsWindowTest::init() {
-    program = StartProgram(2026);
-    main = &program->Form1();
-    results = &program->Form2();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
-
-void ResultsWindowTest::cleanup() {
-    program.reset();
-}
-
 void ResultsWindowTest::windowStartsHiddenAsDesigned() {
-    QVERIFY(!results->isVisible());
-    QCOMPARE(results->objectName(), QStringLiteral("Form2"));
-    QCOMPARE(results->windowTitle(), QStringLiteral("Lumivex - результаты тестирования"));
-    QCOMPARE(results->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(results->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(results->font().pixelSize(), 11);
-    QVERIFY(results->findChildren<QAbstractScrollArea*>().isEmpty());
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(form2->objectName(), QStringLiteral("Form2"));
+    QCOMPARE(form2->windowTitle(), QStringLiteral("Lumivex - результаты тестирования"));
+    QCOMPARE(form2->palette().color(QPalette::Window), QColor(255, 251, 240));
+    QCOMPARE(form2->font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QCOMPARE(form2->font().pixelSize(), 11);
+    QVERIFY(form2->findChildren<QAbstractScrollArea*>().isEmpty());
     PlayTest(*program, 20);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QTRY_COMPARE(results->frameGeometry(), QRect(206, 47, 464, 381));
-    QCOMPARE(results->Button1->geometry(), QRect(128, 320, 217, 25));
-    QCOMPARE(results->Button1->text(), QStringLiteral("Начать заново"));
-    QCOMPARE(results->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QTRY_COMPARE(form2->frameGeometry(), QRect(206, 47, 464, 381));
+    QCOMPARE(form2->Button1->geometry(), QRect(128, 320, 217, 25));
+    QCOMPARE(form2->Button1->text(), QStringLiteral("Начать заново"));
+    QCOMPARE(form2->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
@@ -141,9 +122,9 @@ void ResultsWindowTest::labelsFollowTheLayoutTable() {
     QFETCH(QString, name);
     QFETCH(QColor, background);
     QFETCH(bool, visible);
-    auto* label = results->findChild<ui::Label*>(name);
+    auto* label = form2->findChild<ui::Label*>(name);
     QVERIFY(label);
-    QCOMPARE(label->parentWidget(), results->client());
+    QCOMPARE(label->parentWidget(), form2->client());
     QVERIFY(!label->fitsText());
     QTEST(label->geometry(), "geometry");
     QTEST(label->text(), "text");
@@ -153,7 +134,7 @@ void ResultsWindowTest::labelsFollowTheLayoutTable() {
     QTEST(label->colour(), "colour");
     QTEST(int(label->alignment()), "alignment");
     QTEST(label->wordWrap(), "wrapped");
-    QCOMPARE(label->isVisibleTo(results), visible);
+    QCOMPARE(label->isVisibleTo(form2), visible);
     QCOMPARE(label->isTransparent(), !background.isValid());
     if (background.isValid())
         QCOMPARE(label->palette().color(QPalette::Window), background);
@@ -177,9 +158,9 @@ void ResultsWindowTest::shapesFollowTheLayoutTable_data() {
 
 void ResultsWindowTest::shapesFollowTheLayoutTable() {
     QFETCH(QString, name);
-    auto* shape = results->findChild<ui::Shape*>(name);
+    auto* shape = form2->findChild<ui::Shape*>(name);
     QVERIFY(shape);
-    QCOMPARE(shape->parentWidget(), results->client());
+    QCOMPARE(shape->parentWidget(), form2->client());
     QTEST(shape->geometry(), "geometry");
     QVERIFY(shape->filled());
     QTEST(shape->fill(), "fill");
@@ -190,7 +171,7 @@ void ResultsWindowTest::shapesFollowTheLayoutTable() {
 
 void ResultsWindowTest::elementsArePaintedInTheirOrder() {
     QStringList order;
-    for (QObject* child : results->client()->children())
+    for (QObject* child : form2->client()->children())
         order << child->objectName();
     const QStringList expected{"Label12", "Label1",  "Shape1",  "Shape2",  "Shape3",  "Shape4",
                                "Shape5",  "Shape6",  "Label2",  "Label3",  "Label4",  "Label5",
@@ -201,15 +182,15 @@ void ResultsWindowTest::elementsArePaintedInTheirOrder() {
 
 void ResultsWindowTest::onlyTheButtonTakesTheFocus() {
     PlayTest(*program, 20);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QCOMPARE(QApplication::focusWidget(), results->Button1);
-    for (QWidget* w : results->client()->findChildren<QWidget*>()) {
-        if (w != results->Button1)
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QCOMPARE(QApplication::focusWidget(), form2->Button1);
+    for (QWidget* w : form2->client()->findChildren<QWidget*>()) {
+        if (w != form2->Button1)
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
     // Tab has nowhere else to go.
-    QTest::keyClick(results->Button1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), results->Button1);
+    QTest::keyClick(form2->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form2->Button1);
 }
 
 void ResultsWindowTest::aFinishedTestShowsItsAssessment_data() {
@@ -269,17 +250,17 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
     QFETCH(int, height);
     selectMode(mode);
     PlayTest(*program, rights);
-    QCOMPARE(main->State().RightCount, rights);
-    QVERIFY(!main->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QTEST(results->Label7->text(), "score");
-    QTEST(results->Label13->text(), "percent");
-    QTEST(results->Label6->text(), "level");
-    QTEST(results->Shape6->fill(), "bar");
-    QCOMPARE(results->Shape6->geometry(), QRect(320, top, 25, height));
-    QTEST(results->Label12->isVisible(), "inverted");
+    QCOMPARE(form1->State().RightCount, rights);
+    QVERIFY(!form1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QTEST(form2->Label7->text(), "score");
+    QTEST(form2->Label13->text(), "percent");
+    QTEST(form2->Label6->text(), "level");
+    QTEST(form2->Shape6->fill(), "bar");
+    QCOMPARE(form2->Shape6->geometry(), QRect(320, top, 25, height));
+    QTEST(form2->Label12->isVisible(), "inverted");
     // The bar is drawn where it stands: its colour fills the frame from its top down to 312.
-    const QImage image = results->client()->grab().toImage();
+    const QImage image = form2->client()->grab().toImage();
     QFETCH(QColor, bar);
     QCOMPARE(image.pixelColor(332, top + height / 2), bar);
     if (top > 40)
@@ -301,70 +282,70 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QFETCH(bool, byClosing);
     selectMode(mode);
     PlayTest(*program, 17);
-    QVERIFY(QTest::qWaitForWindowActive(results));
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     if (byClosing)
-        results->close();
+        form2->close();
     else
-        QTest::mouseClick(results->Button1, Qt::LeftButton);
-    QVERIFY(!results->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    QVERIFY(!form2->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form1));
     QCOMPARE(mainText("Label6"), QStringLiteral("0"));
     QCOMPARE(mainText("Label5"), QStringLiteral("0"));
     QCOMPARE(mainText("Label4"), QStringLiteral("0"));
     QCOMPARE(mainText("Label8"), QStringLiteral("[ 0% ]"));
-    QCOMPARE(main->State().CardCount, 0);
-    QCOMPARE(main->State().Mode, mode);
+    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(form1->State().Mode, mode);
     QTEST(mainText("Label11"), "caption");
-    QCOMPARE(QApplication::focusWidget(), main->Button1);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
     // The keys work at once.
-    QTest::keyClick(main->Button1, Qt::Key_4, Qt::NoModifier);
-    QVERIFY(main->Timer1->isEnabled());
-    QCOMPARE(main->State().ChoseWhite, 1);
+    QTest::keyClick(form1->Button1, Qt::Key_4, Qt::NoModifier);
+    QVERIFY(form1->Timer1->isEnabled());
+    QCOMPARE(form1->State().ChoseWhite, 1);
 }
 
 void ResultsWindowTest::everyShowingAssessesAfresh() {
-    QSignalSpy ended(main, &TForm1::testEnded);
+    QSignalSpy ended(form1, &TForm1::testEnded);
     PlayTest(*program, 3);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QVERIFY(results->Label12->isVisible());
-    QTest::keyClick(results->Button1, Qt::Key_Space);
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QVERIFY(form2->Label12->isVisible());
+    QTest::keyClick(form2->Button1, Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(form1));
     PlayTest(*program, 22);
     QCOMPARE(ended.count(), 2);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QCOMPARE(results->Label7->text(), QStringLiteral("(22/30)"));
-    QCOMPARE(results->Label6->text(), QStringLiteral("Средний!"));
-    QVERIFY(!results->Label12->isVisible());
-    QCOMPARE(results->Shape6->geometry(), QRect(320, 181, 25, 131));
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QCOMPARE(form2->Label7->text(), QStringLiteral("(22/30)"));
+    QCOMPARE(form2->Label6->text(), QStringLiteral("Средний!"));
+    QVERIFY(!form2->Label12->isVisible());
+    QCOMPARE(form2->Shape6->geometry(), QRect(320, 181, 25, 131));
 }
 
 void ResultsWindowTest::showingOutsideATestChangesNothing() {
     PlayTest(*program, 25);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QTest::mouseClick(results->Button1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QTest::mouseClick(form2->Button1, Qt::LeftButton);
     selectMode(trials::Training);
-    QTest::mouseClick(main->Button2, Qt::LeftButton);
-    main->Timer1->fire();
-    main->Timer2->fire();
-    const QImage before = results->client()->grab().toImage();
-    results->show();
-    QCOMPARE(results->Label7->text(), QStringLiteral("(25/30)"));
-    QCOMPARE(results->client()->grab().toImage(), before);
+    QTest::mouseClick(form1->Button2, Qt::LeftButton);
+    form1->Timer1->fire();
+    form1->Timer2->fire();
+    const QImage before = form2->client()->grab().toImage();
+    form2->show();
+    QCOMPARE(form2->Label7->text(), QStringLiteral("(25/30)"));
+    QCOMPARE(form2->client()->grab().toImage(), before);
 }
 
 void ResultsWindowTest::trainingNeverShowsTheResults() {
-    QSignalSpy ended(main, &TForm1::testEnded);
+    QSignalSpy ended(form1, &TForm1::testEnded);
     selectMode(trials::Training);
     for (int card = 0; card < 150; ++card) {
-        QTest::mouseClick(card % 2 ? static_cast<QWidget*>(main->Shape2) : main->Button2,
+        QTest::mouseClick(card % 2 ? static_cast<QWidget*>(form1->Shape2) : form1->Button2,
                           Qt::LeftButton);
-        main->Timer1->fire();
-        main->Timer2->fire();
-        QVERIFY(!results->isVisible());
+        form1->Timer1->fire();
+        form1->Timer2->fire();
+        QVERIFY(!form2->isVisible());
     }
-    QCOMPARE(main->State().CardCount, 150);
+    QCOMPARE(form1->State().CardCount, 150);
     QCOMPARE(mainText("Label6"), QStringLiteral("150"));
-    QVERIFY(main->isVisible());
+    QVERIFY(form1->isVisible());
     QCOMPARE(ended.count(), 0);
 }
 

@@ -1,5 +1,5 @@
 #include "Fonts.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit3.h"
 #include "Unit4.h"
 
@@ -20,13 +20,13 @@ bool isOneSentence(const QString& text) {
 
 } // namespace
 
-class AboutWindowTest : public QObject {
+class AboutWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    AboutWindowTest()
+        : ProgramTest(7) {}
 
+private slots:
     void windowStartsHiddenAsDesigned();
     void labelsFollowTheLayoutTable_data();
     void labelsFollowTheLayoutTable();
@@ -42,50 +42,31 @@ private slots:
 
 private:
     void open() {
-        main->N5->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(about));
+        form1->N5->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(form3));
     }
     QList<QWidget*> elements() const {
         QList<QWidget*> all;
-        for (QWidget* w : about->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* w : form3->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             all << w;
         return all;
     }
-
-    std::unique_ptr<StartedProgram> program;
-    TForm1* main = nullptr;
-    TForm3* about = nullptr;
 };
 
-void AboutWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void AboutWindowTest::init() {
-    program = StartProgram(7);
-    main = &program->Form1();
-    about = &program->Form3();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
-
-void AboutWindowTest::cleanup() {
-    program.reset();
-}
-
 void AboutWindowTest::windowStartsHiddenAsDesigned() {
-    QVERIFY(!about->isVisible());
-    QCOMPARE(about->objectName(), QStringLiteral("Form3"));
-    QCOMPARE(about->windowTitle(), QStringLiteral("Lumivex 0.3 - О программе"));
-    QCOMPARE(about->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(about->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(about->font().pixelSize(), 11);
+    QVERIFY(!form3->isVisible());
+    QCOMPARE(form3->objectName(), QStringLiteral("Form3"));
+    QCOMPARE(form3->windowTitle(), QStringLiteral("Lumivex 0.3 - О программе"));
+    QCOMPARE(form3->palette().color(QPalette::Window), QColor(255, 251, 240));
+    QCOMPARE(form3->font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QCOMPARE(form3->font().pixelSize(), 11);
     open();
-    QTRY_COMPARE(about->frameGeometry(), QRect(266, 114, 315, 391));
-    QCOMPARE(about->Button1->parentWidget(), about->client());
-    QCOMPARE(about->Button1->geometry(), QRect(104, 336, 81, 17));
-    QCOMPARE(about->Button1->text(), QStringLiteral("OK"));
-    QCOMPARE(about->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(about->Button1->font().pixelSize(), 11);
+    QTRY_COMPARE(form3->frameGeometry(), QRect(266, 114, 315, 391));
+    QCOMPARE(form3->Button1->parentWidget(), form3->client());
+    QCOMPARE(form3->Button1->geometry(), QRect(104, 336, 81, 17));
+    QCOMPARE(form3->Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(form3->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QCOMPARE(form3->Button1->font().pixelSize(), 11);
 }
 
 void AboutWindowTest::labelsFollowTheLayoutTable_data() {
@@ -123,9 +104,9 @@ void AboutWindowTest::labelsFollowTheLayoutTable() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     open();
-    auto* label = about->findChild<ui::Label*>(name);
+    auto* label = form3->findChild<ui::Label*>(name);
     QVERIFY(label);
-    QCOMPARE(label->parentWidget(), about->client());
+    QCOMPARE(label->parentWidget(), form3->client());
     QCOMPARE(label->pos(), geometry.topLeft());
     QCOMPARE(label->fitsText(), geometry.height() < 0);
     if (geometry.width() < 0) {
@@ -159,7 +140,7 @@ void AboutWindowTest::nothingOverlapsOrLeavesTheWindow() {
     const QList<QWidget*> all = elements();
     QCOMPARE(all.size(), 10);
     for (QWidget* w : all) {
-        QVERIFY2(about->client()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY2(form3->client()->rect().contains(w->geometry()), qPrintable(w->objectName()));
         if (auto* label = qobject_cast<ui::Label*>(w); label && label->wordWrap()) {
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                      qPrintable(label->objectName() + QStringLiteral(" cuts its text off")));
@@ -175,13 +156,13 @@ void AboutWindowTest::nothingOverlapsOrLeavesTheWindow() {
 }
 
 void AboutWindowTest::ourTextsSayWhatTheyMust() {
-    const QString purpose = about->Label2->text();
+    const QString purpose = form3->Label2->text();
     QVERIFY(isOneSentence(purpose));
     QVERIFY(purpose.contains(QStringLiteral("Lumivex")));
     QVERIFY(purpose.contains(QStringLiteral("интуици")));
-    QVERIFY(about->Label5->text().contains(QStringLiteral("Lumivex")));
-    QVERIFY(about->Label6->text().startsWith(QLatin1Char('[')));
-    QVERIFY(about->Label6->text().endsWith(QLatin1Char(']')));
+    QVERIFY(form3->Label5->text().contains(QStringLiteral("Lumivex")));
+    QVERIFY(form3->Label6->text().startsWith(QLatin1Char('[')));
+    QVERIFY(form3->Label6->text().endsWith(QLatin1Char(']')));
 
     // The licence named is the one the sources are under.
     QFile file(QStringLiteral(LUMIVEX_LICENSE_FILE));
@@ -189,36 +170,36 @@ void AboutWindowTest::ourTextsSayWhatTheyMust() {
     const QString first = QString::fromUtf8(file.readLine()).trimmed();
     QVERIFY(first.endsWith(QStringLiteral(" License")));
     const QString licence = first.chopped(int(QStringLiteral(" License").size()));
-    const QString freedom = about->Label4->text();
+    const QString freedom = form3->Label4->text();
     QVERIFY(isOneSentence(freedom));
     QVERIFY(freedom.contains(QStringLiteral("свободн")));
     QVERIFY2(freedom.contains(licence), qPrintable(licence));
 }
 
 void AboutWindowTest::menuItemShowsTheWindowModeless() {
-    QVERIFY(!about->isVisible());
+    QVERIFY(!form3->isVisible());
     open();
-    QVERIFY(about->isVisible());
-    QCOMPARE(about->windowModality(), Qt::NonModal);
+    QVERIFY(form3->isVisible());
+    QCOMPARE(form3->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
     // The main window goes on taking choices while the About window is open.
-    QTest::mouseClick(main->Shape2, Qt::LeftButton);
-    main->Timer1->fire();
-    QCOMPARE(main->State().CardCount, 1);
-    QVERIFY(main->isVisible());
-    QVERIFY(about->isVisible());
+    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
+    form1->Timer1->fire();
+    QCOMPARE(form1->State().CardCount, 1);
+    QVERIFY(form1->isVisible());
+    QVERIFY(form3->isVisible());
 }
 
 void AboutWindowTest::aSecondClickOnlyBringsItForward() {
     open();
-    about->move(300, 200);
-    QTRY_COMPARE(about->frameGeometry().topLeft(), QPoint(300, 200));
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    QVERIFY(!about->isActiveWindow());
-    main->N5->trigger();
-    QTRY_VERIFY(about->isActiveWindow());
-    QCOMPARE(about->frameGeometry().topLeft(), QPoint(300, 200));
+    form3->move(300, 200);
+    QTRY_COMPARE(form3->frameGeometry().topLeft(), QPoint(300, 200));
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QVERIFY(!form3->isActiveWindow());
+    form1->N5->trigger();
+    QTRY_VERIFY(form3->isActiveWindow());
+    QCOMPARE(form3->frameGeometry().topLeft(), QPoint(300, 200));
     int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         shown += qobject_cast<TForm3*>(w) && w->isVisible();
@@ -233,20 +214,20 @@ void AboutWindowTest::closingHidesTheWindow_data() {
 
 void AboutWindowTest::closingHidesTheWindow() {
     QFETCH(bool, byOk);
-    QPointer<TForm3> window = about;
+    QPointer<TForm3> window = form3;
     open();
-    byOk ? QTest::mouseClick(about->Button1, Qt::LeftButton) : (void)about->close();
-    QVERIFY(!about->isVisible());
+    byOk ? QTest::mouseClick(form3->Button1, Qt::LeftButton) : (void)form3->close();
+    QVERIFY(!form3->isVisible());
     QCoreApplication::processEvents();
     QVERIFY(window); // hidden, not destroyed
-    QVERIFY(main->isVisible());
+    QVERIFY(form1->isVisible());
     open();
-    QVERIFY(about->isVisible());
+    QVERIFY(form3->isVisible());
 }
 
 void AboutWindowTest::editionLineIsReplacedForGood() {
     open();
-    ui::Label* line = about->Label6;
+    ui::Label* line = form3->Label6;
     const QString edition = line->text();
     QTest::mouseClick(line, Qt::LeftButton);
     const QString community = line->text();
@@ -255,10 +236,10 @@ void AboutWindowTest::editionLineIsReplacedForGood() {
     QVERIFY(community.endsWith(QLatin1Char(']')));
     QVERIFY(line->font().italic());
     QCOMPARE(line->size(), line->sizeHint());
-    QVERIFY(about->client()->rect().contains(line->geometry()));
+    QVERIFY(form3->client()->rect().contains(line->geometry()));
     QTest::mouseClick(line, Qt::LeftButton);
     QCOMPARE(line->text(), community);
-    QTest::mouseClick(about->Button1, Qt::LeftButton);
+    QTest::mouseClick(form3->Button1, Qt::LeftButton);
     open();
     QCOMPARE(line->text(), community);
 }
@@ -287,10 +268,10 @@ void AboutWindowTest::windowsCarryTheProgramIcon() {
     }
     QVERIFY(colours.size() <= 16);
 
-    const QMap<QString, QWidget*> windows{{QStringLiteral("Form1"), main},
-                                          {QStringLiteral("Form3"), about},
-                                          {QStringLiteral("Form4"), &program->Form4()},
-                                          {QStringLiteral("Form6"), &program->Form6()}};
+    const QMap<QString, QWidget*> windows{{QStringLiteral("Form1"), form1},
+                                          {QStringLiteral("Form3"), form3},
+                                          {QStringLiteral("Form4"), form4},
+                                          {QStringLiteral("Form6"), form6}};
     QWidget* w = windows.value(window);
     QVERIFY(w);
     const QPixmap pixmap = w->windowIcon().pixmap(QSize(32, 32), qreal(scale));

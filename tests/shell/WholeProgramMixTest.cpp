@@ -8,8 +8,8 @@
 #include "Assessment.h"
 #include "KeyTexts.h"
 #include "PracticeTexts.h"
+#include "ProgramTest.h"
 #include "Quotations.h"
-#include "StartedProgram.h"
 #include "TrialModel.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -51,16 +51,20 @@ struct Totals {
 
 } // namespace
 
-class WholeProgramMixTest : public QObject {
+class WholeProgramMixTest : public ProgramTest {
     Q_OBJECT
+public:
+    WholeProgramMixTest()
+        : ProgramTest(std::nullopt) {}
+
 private slots:
-    void initTestCase();
     void cleanup();
     void anyInputThroughEveryWindow_data();
     void anyInputThroughEveryWindow();
 
 private:
-    void startProgram(std::uint32_t seed);
+    /// Starts a fresh program, counting the tests the last one ended, and a fresh model.
+    void startNextProgram(std::uint32_t seed);
     void step();
     void compareWithModel();
     /// As a window manager does, gives the keyboard to a shown window when the active one went.
@@ -104,15 +108,9 @@ private:
     template <typename T> T* pick(const QList<T*>& from) { return from[rng.bounded(from.size())]; }
 
     QRandomGenerator rng;
-    std::unique_ptr<StartedProgram> program;
     std::unique_ptr<TrialModel> model;
     std::unique_ptr<QSignalSpy> ended;
     std::unique_ptr<QSignalSpy> closed;
-    TForm1* form1 = nullptr;
-    TForm2* form2 = nullptr;
-    TForm3* form3 = nullptr;
-    TForm4* form4 = nullptr;
-    TForm6* form6 = nullptr;
     /// The colour the next card will be, read beforehand from the program's pinned generator.
     std::int32_t nextCoin = 0;
     bool quoteDrawn = false;
@@ -123,36 +121,25 @@ private:
     Totals totals;
 };
 
-void WholeProgramMixTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
 void WholeProgramMixTest::cleanup() {
     ended.reset();
     closed.reset();
-    program.reset();
+    endProgram();
     model.reset();
 }
 
-void WholeProgramMixTest::startProgram(std::uint32_t seed) {
+void WholeProgramMixTest::startNextProgram(std::uint32_t seed) {
     if (ended)
         totals.endsOfTest += int(ended->count());
     ended.reset();
     closed.reset();
-    program.reset();
-    program = StartProgram(seed);
-    form1 = &program->Form1();
-    form2 = &program->Form2();
-    form3 = &program->Form3();
-    form4 = &program->Form4();
-    form6 = &program->Form6();
+    startProgram(seed);
     model = std::make_unique<TrialModel>([this] { return nextCoin; });
     ended = std::make_unique<QSignalSpy>(form1, &TForm1::testEnded);
     closed = std::make_unique<QSignalSpy>(form1, &TForm1::closed);
     quoteDrawn = mainClosed = false;
     minuteTicks = 0;
     ++totals.programs;
-    QVERIFY(QTest::qWaitForWindowActive(form1));
 }
 
 void WholeProgramMixTest::anyInputThroughEveryWindow_data() {
@@ -165,10 +152,10 @@ void WholeProgramMixTest::anyInputThroughEveryWindow() {
     QFETCH(std::uint32_t, seed);
     rng.seed(seed);
     totals = {};
-    startProgram(seed * 1000);
+    startNextProgram(seed * 1000);
     for (int i = 0; i < StepsPerSequence; ++i) {
         if (mainClosed)
-            startProgram(seed * 1000 + totals.programs);
+            startNextProgram(seed * 1000 + totals.programs);
         nextCoin = program->NextCardIsWhite() ? 0 : 1;
         action = "an input that the windows shown do not take";
         step();
