@@ -37,9 +37,7 @@ bool Settle(const QList<QWidget*>& windows);
 /// Plays `cards` cards of the run, choosing white and black in turn.
 void PlayCards(TForm1& main, int cards) {
     for (int card = 0; card < cards; ++card) {
-        QTest::mouseClick(card % 2 == 0 ? main.Button1 : main.Button2, Qt::LeftButton);
-        main.Timer1->fire();
-        main.Timer2->fire();
+        PlayTrial(main, card % 2 == 0 ? main.Button1 : main.Button2);
     }
 }
 
@@ -60,8 +58,7 @@ const Picture Pictures[] = {
          p.Show();
          PlayCards(p.Form1(), 12);
          // The white side is chosen and the card stays open: the hide timer is not ticked.
-         QTest::mouseClick(p.Form1().Button1, Qt::LeftButton);
-         p.Form1().Timer1->fire();
+         ChooseAndOpen(p.Form1(), p.Form1().Button1);
          return {&p.Form1()};
      }},
     {"results-high",

@@ -35,18 +35,6 @@ private slots:
     void aLongHostileMixInTheKeysWindowLeavesValidKeys();
 
 private:
-    /// One key event to the window that has the keyboard focus, as typing delivers it.
-    void send(QEvent::Type type, int key, const QString& text, bool autoRepeat) {
-        QWindow* window = QGuiApplication::focusWindow();
-        QVERIFY2(window, "no window has the keyboard focus");
-        QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
-        QGuiApplication::sendEvent(window, &event);
-    }
-    void type(const QString& text, int key = -1) {
-        const int code = key < 0 ? keyFor(text) : key;
-        send(QEvent::KeyPress, code, text, false);
-        send(QEvent::KeyRelease, code, text, false);
-    }
     /// Ticks both trial timers until neither is running, so that every pending card plays out.
     void playOut() {
         for (int i = 0; i < 4 && (form1->Timer1->isEnabled() || form1->Timer2->isEnabled()); ++i) {
@@ -216,15 +204,15 @@ void HostileInputTest::autoRepeatBursts() {
         if (!QGuiApplication::focusWindow() || !form1->isVisible())
             break; // the results window has replaced the main window
         if (i > 0)
-            send(QEvent::KeyRelease, key, text, true);
-        send(QEvent::KeyPress, key, text, i > 0);
+            sendKey(QEvent::KeyRelease, key, text, true);
+        sendKey(QEvent::KeyPress, key, text, i > 0);
         if (ticks >= 1)
             form1->Timer1->fire();
         if (ticks >= 2)
             form1->Timer2->fire();
     }
     if (QGuiApplication::focusWindow())
-        send(QEvent::KeyRelease, key, text, false);
+        sendKey(QEvent::KeyRelease, key, text, false);
     playOut();
 
     if (target != "main") {
@@ -276,8 +264,7 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
         form1->N11->trigger();
     if (lastCard) {
         for (int i = 0; i < 29; ++i) {
-            QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-            form1->Timer1->fire();
+            ChooseAndOpen(*form1, form1->Shape2);
         }
         form1->Timer2->fire();
     }
@@ -309,7 +296,7 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
         type("6");
         side = 0;
     } else if (input == "Enter on the focused +") {
-        type("\r", Qt::Key_Return);
+        press("Enter");
     } else {
         QFAIL("unknown input");
     }
@@ -340,8 +327,7 @@ void HostileInputTest::windowsClosedInAnyOrder() {
     form6->Timer1->fire();
     openKeysWindow(*form1, *form4);
     QTest::mouseClick(form4->Button2, Qt::LeftButton);
-    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     for (QWidget* w : QList<QWidget*>{form1, form3, form4, form6})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     QCOMPARE(form4->WhiteKey(), Prompt);
@@ -442,13 +428,13 @@ void HostileInputTest::aLongHostileMixInTheKeysWindowLeavesValidKeys() {
         if (action < 55) {
             const QString text = randomText();
             const bool repeat = rng.bounded(4) == 0;
-            send(QEvent::KeyPress, keyFor(text), text, repeat);
-            send(QEvent::KeyRelease, keyFor(text), text, repeat);
+            sendKey(QEvent::KeyPress, keyFor(text), text, repeat);
+            sendKey(QEvent::KeyRelease, keyFor(text), text, repeat);
         } else if (action < 70) {
             const auto& [key, text] = named[rng.bounded(named.size())];
             const bool repeat = rng.bounded(4) == 0;
-            send(QEvent::KeyPress, key, text, repeat);
-            send(QEvent::KeyRelease, key, text, repeat);
+            sendKey(QEvent::KeyPress, key, text, repeat);
+            sendKey(QEvent::KeyRelease, key, text, repeat);
         } else if (action < 88) {
             QTest::mouseClick(rng.bounded(2) ? form4->Button2 : form4->Button3,
                               rng.bounded(3) ? Qt::LeftButton : Qt::RightButton);

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "KeyTexts.h"
 #include "KeysTesting.h"
+#include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "Unit2.h"
 #include "Unit4.h"
@@ -370,8 +371,7 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
         type(i % 3 ? QStringLiteral("ф") : QStringLiteral("Z"));
         QVERIFY(form1->Timer1->isEnabled());
         QCOMPARE(form1->State().ChoseWhite, i % 3 ? 1 : 0);
-        form1->Timer1->fire();
-        form1->Timer2->fire();
+        TickTrialTimers(*form1);
     }
     QCOMPARE(ended.count(), 1);
     QCOMPARE(form1->State().CardCount, 30);

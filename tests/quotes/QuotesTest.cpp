@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "Quotations.h"
 
@@ -317,8 +318,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
     for (int i = 0; i < 20; ++i) {
         if (i == 10) {
             // A card drawn in between takes its turn from the same generator.
-            QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-            form1->Timer1->fire();
+            ChooseAndOpen(*form1, form1->Shape2);
             QCOMPARE(form1->State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
             form1->Timer2->fire();
         }

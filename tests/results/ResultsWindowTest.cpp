@@ -324,9 +324,7 @@ void ResultsWindowTest::showingOutsideATestChangesNothing() {
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QTest::mouseClick(form2->Button1, Qt::LeftButton);
     selectMode(trials::Training);
-    QTest::mouseClick(form1->Button2, Qt::LeftButton);
-    form1->Timer1->fire();
-    form1->Timer2->fire();
+    PlayTrial(*form1, form1->Button2);
     const QImage before = form2->client()->grab().toImage();
     form2->show();
     QCOMPARE(form2->Label7->text(), QStringLiteral("(25/30)"));
@@ -337,10 +335,7 @@ void ResultsWindowTest::trainingNeverShowsTheResults() {
     QSignalSpy ended(form1, &TForm1::testEnded);
     selectMode(trials::Training);
     for (int card = 0; card < 150; ++card) {
-        QTest::mouseClick(card % 2 ? static_cast<QWidget*>(form1->Shape2) : form1->Button2,
-                          Qt::LeftButton);
-        form1->Timer1->fire();
-        form1->Timer2->fire();
+        PlayTrial(*form1, card % 2 ? static_cast<QWidget*>(form1->Shape2) : form1->Button2);
         QVERIFY(!form2->isVisible());
     }
     QCOMPARE(form1->State().CardCount, 150);

@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -183,8 +184,7 @@ void AboutWindowTest::menuItemShowsTheWindowModeless() {
     QCOMPARE(form3->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
     // The main window goes on taking choices while the About window is open.
-    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     QCOMPARE(form1->State().CardCount, 1);
     QVERIFY(form1->isVisible());
     QVERIFY(form3->isVisible());

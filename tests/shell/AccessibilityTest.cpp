@@ -79,8 +79,7 @@ private:
     /// Chooses so that the guess comes out right or wrong, and opens the card.
     void choose(bool right) {
         const bool white = program->NextCardIsWhite();
-        QTest::mouseClick(white == right ? form1->Button1 : form1->Button2, Qt::LeftButton);
-        form1->Timer1->fire();
+        ChooseAndOpen(*form1, white == right ? form1->Button1 : form1->Button2);
     }
     /// Opens a card of the given colour, after as many whole trials as that takes.
     void openCard(bool white) {

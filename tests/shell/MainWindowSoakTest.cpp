@@ -1,5 +1,6 @@
 // Ten thousand training trials through the real main window, by mouse, buttons and keys, with
 // the window painting as it goes: the process keeps the memory it had.
+#include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "ResidentMemory.h"
 #include "Unit1.h"
@@ -50,8 +51,7 @@ void MainWindowSoakTest::tenThousandRevealsKeepTheProcessMemoryFlat() {
             QTest::keyClick(form1, Qt::Key_6, Qt::NoModifier);
             break;
         }
-        form1->Timer1->fire();
-        form1->Timer2->fire();
+        TickTrialTimers(*form1);
         if (trials % 10 == 0)
             QCoreApplication::processEvents(); // paint what changed
         if (trials % 1000 == 0)

@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "PlayedTest.h"
 #include "PracticeTexts.h"
 #include "Program.h"
 #include "ProgramTest.h"
@@ -60,11 +61,6 @@ private:
         if (!found)
             qFatal("no %s", name);
         return found;
-    }
-    void trial(QWidget* target) {
-        QTest::mouseClick(target, Qt::LeftButton);
-        form1->Timer1->fire();
-        form1->Timer2->fire();
     }
     QString text(const char* name) { return child<QLabel>(name)->text(); }
 };
@@ -278,8 +274,7 @@ void MainWindowTest::spaceAndEnterPressTheFocusedButton() {
     QTest::keyClick(form1->Button2, key);
     QVERIFY(form1->Timer1->isEnabled());
     QCOMPARE(form1->State().ChoseWhite, 0);
-    form1->Timer1->fire();
-    form1->Timer2->fire();
+    TickTrialTimers(*form1);
     form1->Button3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form1->Button3, key);
     QCOMPARE(form1->Button3->text(), QStringLiteral("+"));
@@ -310,8 +305,7 @@ void MainWindowTest::aTrialOpensAndCoversTheCard() {
 }
 
 void MainWindowTest::clicksWhileACardIsOpenAreRefused() {
-    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     for (int i = 0; i < 20; ++i) {
         QTest::mouseClick(form1->Shape3, Qt::LeftButton);
         QTest::mouseDClick(form1->Shape3, Qt::RightButton);
@@ -327,8 +321,7 @@ void MainWindowTest::clicksWhileACardIsOpenAreRefused() {
     // With the delay off and the card covered again, clicks are accepted again.
     form1->N11->trigger();
     QTest::mouseClick(form1->Shape3, Qt::LeftButton);
-    QTest::mouseClick(form1->Shape3, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape3);
     QCOMPARE(form1->State().CardCount, 2);
 }
 
@@ -376,7 +369,7 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     QCOMPARE(text("Label6"), QStringLiteral("0"));
     form1->N11->trigger(); // no delay, to play quickly
     for (int i = 0; i < 45; ++i)
-        trial(form1->Shape2);
+        PlayTrial(*form1, form1->Shape2);
     QCOMPARE(text("Label6"), QStringLiteral("45"));
     form1->N9->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
@@ -395,14 +388,12 @@ void MainWindowTest::delayItemFlipsItsMarkAndTheOption() {
     form1->N11->trigger();
     QVERIFY(!form1->N11->isChecked());
     QVERIFY(!program->Practice().DelayAfterChoice());
-    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     QCOMPARE(form1->State().InputLocked, 0);
     form1->N11->trigger();
     QVERIFY(form1->N11->isChecked());
     QVERIFY(program->Practice().DelayAfterChoice());
-    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     QCOMPARE(form1->State().InputLocked, 1);
 }
 
@@ -424,7 +415,7 @@ void MainWindowTest::groupTogglesKeepValuesCurrent() {
     for (const QString& name : group)
         QVERIFY(!form1->findChild<QWidget*>(name)->isVisible());
     for (int i = 0; i < 3; ++i)
-        trial(form1->Shape3);
+        PlayTrial(*form1, form1->Shape3);
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(toggle->text(), QStringLiteral("-"));
     for (const QString& name : group)
@@ -448,7 +439,7 @@ void MainWindowTest::everyRestartZeroesTheRun() {
     QFETCH(QString, how);
     form1->N91->trigger();
     for (int i = 0; i < 6; ++i)
-        trial(form1->Shape2);
+        PlayTrial(*form1, form1->Shape2);
     const QString startTime = text("Label13");
     if (auto* button = form1->findChild<QPushButton*>(how))
         QTest::mouseClick(button, Qt::LeftButton);
@@ -464,17 +455,16 @@ void MainWindowTest::everyRestartZeroesTheRun() {
     QCOMPARE(text("Label13"), startTime);
     QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
     QVERIFY(form1->N91->isChecked());
-    trial(form1->Shape2);
+    PlayTrial(*form1, form1->Shape2);
     QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 99)"));
 }
 
 void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
     QSignalSpy ended(form1, &TForm1::testEnded);
     for (int i = 0; i < 29; ++i)
-        trial(i % 2 ? form1->Shape2 : form1->Shape3);
+        PlayTrial(*form1, i % 2 ? form1->Shape2 : form1->Shape3);
     QVERIFY(form1->isVisible());
-    QTest::mouseClick(form1->Button1, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Button1);
     QCOMPARE(text("Label6"), QStringLiteral("30   (осталось 0)"));
     QTest::mouseClick(form1->Shape3, Qt::LeftButton);
     QVERIFY(!form1->Timer1->isEnabled());

@@ -11,6 +11,7 @@
 #include "ProgramTest.h"
 #include "Quotations.h"
 #include "TrialModel.h"
+#include "Typing.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -87,15 +88,6 @@ private:
     }
     void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(w, button);
-    }
-    /// A key pressed and released in the window that has the keyboard, as typing delivers it.
-    void send(int key, const QString& typed) {
-        QWindow* window = QGuiApplication::focusWindow();
-        QVERIFY2(window, "no window has the keyboard");
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-        QGuiApplication::sendEvent(window, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
-        QGuiApplication::sendEvent(window, &release);
     }
     QList<QWidget*> shownWindows() const {
         QList<QWidget*> shown;
@@ -330,8 +322,7 @@ void WholeProgramMixTest::typeKey() {
             pressFocusedButton(focused);
         else if (focused == form2->Button1 && form2->windowHandle() == window)
             startAgainFromResults();
-        space ? send(Qt::Key_Space, QStringLiteral(" "))
-              : send(Qt::Key_Return, QStringLiteral("\r"));
+        press(space ? QStringLiteral("Space") : QStringLiteral("Enter"));
         return;
     }
     QString typed;
@@ -352,7 +343,7 @@ void WholeProgramMixTest::typeKey() {
         else if (typed == form4->WhiteKey())
             choose(true);
     }
-    send(typed.size() == 1 ? Qt::Key(typed.toUpper()[0].unicode()) : Qt::Key_unknown, typed);
+    type(typed);
 }
 
 void WholeProgramMixTest::pressFocusedButton(QWidget* focused) {
