@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "LayoutRows.h"
 #include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "Unit2.h"
@@ -48,11 +49,7 @@ private:
 
 void ResultsWindowTest::windowStartsHiddenAsDesigned() {
     QVERIFY(!form2->isVisible());
-    QCOMPARE(form2->objectName(), QStringLiteral("Form2"));
-    QCOMPARE(form2->windowTitle(), QStringLiteral("Lumivex - результаты тестирования"));
-    QCOMPARE(form2->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(form2->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(form2->font().pixelSize(), 11);
+    checkWindowDesign(*form2, "Form2", QStringLiteral("Lumivex - результаты тестирования"));
     QVERIFY(form2->findChildren<QAbstractScrollArea*>().isEmpty());
     PlayTest(*program, 20);
     QVERIFY(QTest::qWaitForWindowActive(form2));
@@ -63,81 +60,92 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wrapped");
-    QTest::addColumn<bool>("visible");
-    const int left = Qt::AlignLeft | Qt::AlignTop;
     const int right = Qt::AlignRight | Qt::AlignTop;
-    auto row = [](const char* name, QRect g, const QString& text, int px, bool bold,
-                  const QColor& colour, const QColor& background, int alignment,
-                  bool wrapped = false, bool visible = true) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << px << bold << colour
-                            << background << alignment << wrapped << visible;
-    };
-    const QColor black = Qt::black;
-    row("Label12", {295, 0, 66, 28}, QStringLiteral("* в перевёр- нутом виде"), 9, false, Qt::red,
-        Transparent, right, true, false);
-    row("Label1", {8, 8, 153, 25}, QStringLiteral("Уровень интуиции:"), 14, false, black,
-        Transparent, left);
-    row("Label2", {24, 248, 193, 25}, QStringLiteral("Низкий"), 14, true, black,
-        QColor(240, 240, 240), left);
-    row("Label3", {24, 168, 193, 25}, QStringLiteral("Средний"), 14, true, black,
-        QColor(255, 250, 250), left);
-    row("Label4", {24, 96, 193, 25}, QStringLiteral("Выше среднего"), 14, true, black,
-        QColor(250, 250, 255), left);
-    row("Label5", {24, 40, 193, 25}, QStringLiteral("Высокий"), 14, true, black,
-        QColor(250, 255, 250), left);
-    row("Label6", {160, 8, 145, 20}, QStringLiteral("Выше среднего!!"), 14, true, black,
-        Transparent, left);
-    row("Label7", {384, 1, 67, 16}, QStringLiteral("(20/30)"), 11, false, black, Transparent,
-        right);
-    row("Label8", {24, 266, 193, 17}, QStringLiteral("(50 - 63.33%)"), 11, true, black, Transparent,
-        left);
-    row("Label9", {24, 186, 193, 17}, QStringLiteral("(63.33 - 76.67%)"), 11, true, black,
-        Transparent, left);
-    row("Label10", {24, 114, 193, 17}, QStringLiteral("(76.67 - 90%)"), 11, true, black,
-        Transparent, left);
-    row("Label11", {24, 58, 193, 17}, QStringLiteral("(90 - 100%)"), 11, true, black, Transparent,
-        left);
-    row("Label13", {376, 15, 75, 16}, QStringLiteral("[ 66.67% ]"), 11, true, Qt::blue, Transparent,
-        right);
-    row("Label14", {24, 282, 193, 17}, QStringLiteral("или (36.67 - 50%)"), 11, false, black,
-        Transparent, left);
-    row("Label15", {24, 202, 193, 17}, QStringLiteral("или (23.33 - 36.67%)"), 11, false, black,
-        Transparent, left);
-    row("Label16", {24, 130, 193, 17}, QStringLiteral("или (10 - 23.33%)"), 11, false, black,
-        Transparent, left);
-    row("Label17", {24, 71, 193, 17}, QStringLiteral("или (0 - 10%)"), 11, false, black,
-        Transparent, left);
+    addLabelRows({
+        {.name = "Label12",
+         .geometry = QRect(295, 0, 66, 28),
+         .text = QStringLiteral("* в перевёр- нутом виде"),
+         .pixelSize = 9,
+         .colour = Qt::red,
+         .alignment = right,
+         .wrapped = true,
+         .visible = false},
+        {.name = "Label1",
+         .geometry = QRect(8, 8, 153, 25),
+         .text = QStringLiteral("Уровень интуиции:"),
+         .pixelSize = 14},
+        {.name = "Label2",
+         .geometry = QRect(24, 248, 193, 25),
+         .text = QStringLiteral("Низкий"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(240, 240, 240)},
+        {.name = "Label3",
+         .geometry = QRect(24, 168, 193, 25),
+         .text = QStringLiteral("Средний"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(255, 250, 250)},
+        {.name = "Label4",
+         .geometry = QRect(24, 96, 193, 25),
+         .text = QStringLiteral("Выше среднего"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(250, 250, 255)},
+        {.name = "Label5",
+         .geometry = QRect(24, 40, 193, 25),
+         .text = QStringLiteral("Высокий"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(250, 255, 250)},
+        {.name = "Label6",
+         .geometry = QRect(160, 8, 145, 20),
+         .text = QStringLiteral("Выше среднего!!"),
+         .pixelSize = 14,
+         .bold = true},
+        {.name = "Label7",
+         .geometry = QRect(384, 1, 67, 16),
+         .text = QStringLiteral("(20/30)"),
+         .alignment = right},
+        {.name = "Label8",
+         .geometry = QRect(24, 266, 193, 17),
+         .text = QStringLiteral("(50 - 63.33%)"),
+         .bold = true},
+        {.name = "Label9",
+         .geometry = QRect(24, 186, 193, 17),
+         .text = QStringLiteral("(63.33 - 76.67%)"),
+         .bold = true},
+        {.name = "Label10",
+         .geometry = QRect(24, 114, 193, 17),
+         .text = QStringLiteral("(76.67 - 90%)"),
+         .bold = true},
+        {.name = "Label11",
+         .geometry = QRect(24, 58, 193, 17),
+         .text = QStringLiteral("(90 - 100%)"),
+         .bold = true},
+        {.name = "Label13",
+         .geometry = QRect(376, 15, 75, 16),
+         .text = QStringLiteral("[ 66.67% ]"),
+         .bold = true,
+         .colour = Qt::blue,
+         .alignment = right},
+        {.name = "Label14",
+         .geometry = QRect(24, 282, 193, 17),
+         .text = QStringLiteral("или (36.67 - 50%)")},
+        {.name = "Label15",
+         .geometry = QRect(24, 202, 193, 17),
+         .text = QStringLiteral("или (23.33 - 36.67%)")},
+        {.name = "Label16",
+         .geometry = QRect(24, 130, 193, 17),
+         .text = QStringLiteral("или (10 - 23.33%)")},
+        {.name = "Label17",
+         .geometry = QRect(24, 71, 193, 17),
+         .text = QStringLiteral("или (0 - 10%)")},
+    });
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QColor, background);
-    QFETCH(bool, visible);
-    auto* label = form2->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), form2->client());
-    QVERIFY(!label->fitsText());
-    QTEST(label->geometry(), "geometry");
-    QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QTEST(label->font().pixelSize(), "pixelSize");
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->colour(), "colour");
-    QTEST(int(label->alignment()), "alignment");
-    QTEST(label->wordWrap(), "wrapped");
-    QCOMPARE(label->isVisibleTo(form2), visible);
-    QCOMPARE(label->isTransparent(), !background.isValid());
-    if (background.isValid())
-        QCOMPARE(label->palette().color(QPalette::Window), background);
+    checkLabelRow(*form2);
 }
 
 void ResultsWindowTest::shapesFollowTheLayoutTable_data() {

@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "LayoutRows.h"
 #include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "Unit3.h"
@@ -56,11 +57,7 @@ private:
 
 void AboutWindowTest::windowStartsHiddenAsDesigned() {
     QVERIFY(!form3->isVisible());
-    QCOMPARE(form3->objectName(), QStringLiteral("Form3"));
-    QCOMPARE(form3->windowTitle(), QStringLiteral("Lumivex 0.3 - О программе"));
-    QCOMPARE(form3->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(form3->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(form3->font().pixelSize(), 11);
+    checkWindowDesign(*form3, "Form3", QStringLiteral("Lumivex 0.3 - О программе"));
     open();
     QTRY_COMPARE(form3->frameGeometry(), QRect(266, 114, 315, 391));
     QCOMPARE(form3->Button1->parentWidget(), form3->client());
@@ -71,69 +68,44 @@ void AboutWindowTest::windowStartsHiddenAsDesigned() {
 }
 
 void AboutWindowTest::labelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry"); // width or height -1: the label fits its text that way
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("italic");
-    QTest::addColumn<bool>("wrapped");
-    auto row = [](const char* name, QRect g, const QString& text, bool bold, bool italic,
-                  bool wrapped) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << bold << italic << wrapped;
-    };
-    row("Label1", {16, 16, -1, -1}, QStringLiteral("Lumivex 0.3"), true, false, false);
-    row("Label2", {16, 133, 268, -1}, Ours, false, false, true);
-    row("Label5", {16, 48, -1, -1}, Ours, false, false, false);
-    row("Label6", {16, 32, -1, -1}, Ours, false, true, false);
-    row("Label7", {16, 208, 273, -1},
-        QStringLiteral("Необходимо с помощью интуиции определить цвет закрытой карты (белый или "
-                       "чёрный), и после этого выбрать один из двух вариантов. После этого карта "
-                       "на какое-то время открывается, и вы смотрите - правильно определили или "
-                       "нет :)"),
-        false, false, true);
-    row("Label10", {16, 192, -1, -1}, QStringLiteral("Краткое описание метода:"), true, false,
-        false);
-    row("Label3", {16, 296, 281, 29},
-        QStringLiteral("Help к программе не нужен, т.к. интерфейс интуитивно понятен :)))))"), true,
-        true, true);
-    row("Label4", {16, 72, 289, 41}, Ours, false, false, true);
-    row("Label8", {16, 120, -1, -1}, QStringLiteral("Краткое описание:"), true, false, false);
+    addLabelRows({
+        {.name = "Label1",
+         .geometry = QRect(16, 16, -1, -1),
+         .text = QStringLiteral("Lumivex 0.3"),
+         .bold = true},
+        {.name = "Label2", .geometry = QRect(16, 133, 268, -1), .text = Ours, .wrapped = true},
+        {.name = "Label5", .geometry = QRect(16, 48, -1, -1), .text = Ours},
+        {.name = "Label6", .geometry = QRect(16, 32, -1, -1), .text = Ours, .italic = true},
+        {.name = "Label7",
+         .geometry = QRect(16, 208, 273, -1),
+         .text = QStringLiteral(
+             "Необходимо с помощью интуиции определить цвет закрытой карты (белый или "
+             "чёрный), и после этого выбрать один из двух вариантов. После этого карта "
+             "на какое-то время открывается, и вы смотрите - правильно определили или "
+             "нет :)"),
+         .wrapped = true},
+        {.name = "Label10",
+         .geometry = QRect(16, 192, -1, -1),
+         .text = QStringLiteral("Краткое описание метода:"),
+         .bold = true},
+        {.name = "Label3",
+         .geometry = QRect(16, 296, 281, 29),
+         .text =
+             QStringLiteral("Help к программе не нужен, т.к. интерфейс интуитивно понятен :)))))"),
+         .bold = true,
+         .italic = true,
+         .wrapped = true},
+        {.name = "Label4", .geometry = QRect(16, 72, 289, 41), .text = Ours, .wrapped = true},
+        {.name = "Label8",
+         .geometry = QRect(16, 120, -1, -1),
+         .text = QStringLiteral("Краткое описание:"),
+         .bold = true},
+    });
 }
 
 void AboutWindowTest::labelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
     open();
-    auto* label = form3->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), form3->client());
-    QCOMPARE(label->pos(), geometry.topLeft());
-    QCOMPARE(label->fitsText(), geometry.height() < 0);
-    if (geometry.width() < 0) {
-        QCOMPARE(label->size(), label->sizeHint());
-    } else if (geometry.height() < 0) {
-        // Keeps its width and takes the height its text needs there, no more and no less.
-        QCOMPARE(label->width(), geometry.width());
-        const QRect needed =
-            QFontMetrics(label->font())
-                .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
-        QVERIFY(needed.height() > QFontMetrics(label->font()).height());
-        QCOMPARE(label->height(), needed.height());
-    } else {
-        QCOMPARE(label->size(), geometry.size());
-    }
-    if (text != Ours)
-        QCOMPARE(label->text(), text);
-    QVERIFY(!label->text().isEmpty());
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QCOMPARE(label->font().pixelSize(), 11);
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->font().italic(), "italic");
-    QTEST(label->wordWrap(), "wrapped");
-    QCOMPARE(label->colour(), QColor(Qt::black));
-    QVERIFY(label->isTransparent());
-    QVERIFY(label->isVisible());
+    checkLabelRow(*form3);
 }
 
 void AboutWindowTest::nothingOverlapsOrLeavesTheWindow() {

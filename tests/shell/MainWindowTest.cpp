@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "LayoutRows.h"
 #include "PlayedTest.h"
 #include "PracticeTexts.h"
 #include "Program.h"
@@ -66,10 +67,8 @@ private:
 };
 
 void MainWindowTest::windowOpensAsDesigned() {
-    QCOMPARE(form1->windowTitle(), QStringLiteral("Lumivex 0.3"));
-    QCOMPARE(form1->objectName(), QStringLiteral("Form1"));
+    checkWindowDesign(*form1, "Form1", QStringLiteral("Lumivex 0.3"));
     QTRY_COMPARE(form1->frameGeometry(), QRect(194, 107, 483, 320));
-    QCOMPARE(form1->palette().color(QPalette::Window), QColor(255, 251, 240));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     QCOMPARE(form1->Shape4->x(), 200);
     QVERIFY(form1->Timer2->isEnabled());
@@ -85,68 +84,61 @@ void MainWindowTest::windowOpensAsDesigned() {
 }
 
 void MainWindowTest::labelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wrapped");
-    QTest::addColumn<bool>("visible");
-    QTest::addColumn<QString>("hint");
-    const int left = Qt::AlignLeft | Qt::AlignTop;
-    auto row = [](const char* name, QRect g, const QString& text, bool bold, QColor colour,
-                  int alignment, bool wrapped, bool visible, const QString& hint = QString()) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << bold << colour << alignment
-                            << wrapped << visible << hint;
-    };
-    row("Label16", {8, 0, 129, 33}, QStringLiteral("30 минут прошли. На сегодня всё :)))"), true,
-        Qt::red, left, true, false);
-    row("Label1", {208, 32, -1, -1}, QStringLiteral("Правильных:"), false, Qt::black, left, false,
-        true);
-    row("Label2", {208, 16, -1, -1}, QStringLiteral("Неправильных:"), false, Qt::black, left, false,
-        true);
-    row("Label3", {208, 48, -1, -1}, QStringLiteral("Всего:"), false, Qt::black, left, false, true);
-    row("Label5", {312, 32, 41, 17}, QStringLiteral("0"), false, Qt::black, left, false, true);
-    row("Label4", {312, 16, 41, 17}, QStringLiteral("0"), false, Qt::black, left, false, true);
-    row("Label6", {312, 48, 145, 17}, QStringLiteral("0   (осталось 30)"), false, Qt::black, left,
-        false, true);
-    row("Label8", {352, 32, 73, 17}, QStringLiteral("[ 0% ]"), false, Qt::black, left, false, true);
-    row("Label7", {208, 64, -1, -1}, QStringLiteral("Подряд:"), false, Qt::red, left, false, false);
-    row("Label9", {312, 64, 41, 17}, QStringLiteral("0"), false, Qt::red, left, false, false);
-    row("Label11", {344, 242, 125, 26}, QStringLiteral("Проверка (30 карт)"), false, Silver,
-        Qt::AlignRight | Qt::AlignBottom, true, true);
-    row("Label12", {8, 8, -1, -1}, QStringLiteral("Начало:"), false, Qt::black, left, false, true,
-        H);
-    row("Label14", {96, 8, -1, -1}, QStringLiteral("Прошло минут:"), false, Qt::black, left, false,
-        true, H);
-    row("Label15", {186, 8, 23, 13}, QStringLiteral("0"), false, Qt::blue, left, false, true, H);
+    addLabelRows({
+        {.name = "Label16",
+         .geometry = QRect(8, 0, 129, 33),
+         .text = QStringLiteral("30 минут прошли. На сегодня всё :)))"),
+         .bold = true,
+         .colour = Qt::red,
+         .wrapped = true,
+         .visible = false},
+        {.name = "Label1",
+         .geometry = QRect(208, 32, -1, -1),
+         .text = QStringLiteral("Правильных:")},
+        {.name = "Label2",
+         .geometry = QRect(208, 16, -1, -1),
+         .text = QStringLiteral("Неправильных:")},
+        {.name = "Label3", .geometry = QRect(208, 48, -1, -1), .text = QStringLiteral("Всего:")},
+        {.name = "Label5", .geometry = QRect(312, 32, 41, 17), .text = QStringLiteral("0")},
+        {.name = "Label4", .geometry = QRect(312, 16, 41, 17), .text = QStringLiteral("0")},
+        {.name = "Label6",
+         .geometry = QRect(312, 48, 145, 17),
+         .text = QStringLiteral("0   (осталось 30)")},
+        {.name = "Label8", .geometry = QRect(352, 32, 73, 17), .text = QStringLiteral("[ 0% ]")},
+        {.name = "Label7",
+         .geometry = QRect(208, 64, -1, -1),
+         .text = QStringLiteral("Подряд:"),
+         .colour = Qt::red,
+         .visible = false},
+        {.name = "Label9",
+         .geometry = QRect(312, 64, 41, 17),
+         .text = QStringLiteral("0"),
+         .colour = Qt::red,
+         .visible = false},
+        {.name = "Label11",
+         .geometry = QRect(344, 242, 125, 26),
+         .text = QStringLiteral("Проверка (30 карт)"),
+         .colour = Silver,
+         .alignment = Qt::AlignRight | Qt::AlignBottom,
+         .wrapped = true},
+        {.name = "Label12",
+         .geometry = QRect(8, 8, -1, -1),
+         .text = QStringLiteral("Начало:"),
+         .hint = H},
+        {.name = "Label14",
+         .geometry = QRect(96, 8, -1, -1),
+         .text = QStringLiteral("Прошло минут:"),
+         .hint = H},
+        {.name = "Label15",
+         .geometry = QRect(186, 8, 23, 13),
+         .text = QStringLiteral("0"),
+         .colour = Qt::blue,
+         .hint = H},
+    });
 }
 
 void MainWindowTest::labelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    auto* label = form1->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), form1->client());
-    QCOMPARE(label->pos(), geometry.topLeft());
-    if (geometry.width() < 0) {
-        QVERIFY(label->fitsText());
-        QCOMPARE(label->size(), label->sizeHint());
-    } else {
-        QVERIFY(!label->fitsText());
-        QCOMPARE(label->size(), geometry.size());
-    }
-    QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QCOMPARE(label->font().pixelSize(), 11);
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->colour(), "colour");
-    QTEST(int(label->alignment()), "alignment");
-    QTEST(label->wordWrap(), "wrapped");
-    QTEST(label->isVisible(), "visible");
-    QTEST(label->toolTip(), "hint");
-    QVERIFY(label->isTransparent());
+    checkLabelRow(*form1);
 }
 
 void MainWindowTest::shapesAndButtonsFollowTheLayoutTable_data() {
