@@ -374,6 +374,10 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
     QCOMPARE(text("Label6"), QStringLiteral("45   (осталось 55)"));
     QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
+    // A mode outside the three has no item: the mark stays where it is.
+    for (std::int32_t mode : {-1, 3, INT32_MAX})
+        form1->View().CheckModeItem(mode);
+    QCOMPARE(marks(), (QList<bool>{false, false, true}));
 }
 
 void MainWindowTest::delayItemFlipsItsMarkAndTheOption() {
