@@ -35,9 +35,9 @@ struct Picture {
 bool Settle(const QList<QWidget*>& windows);
 
 /// Plays `cards` cards of the run, choosing white and black in turn.
-void PlayCards(TForm1& main, int cards) {
+void PlayCards(TForm1& form1, int cards) {
     for (int card = 0; card < cards; ++card) {
-        PlayTrial(main, card % 2 == 0 ? main.Button1 : main.Button2);
+        PlayTrial(form1, card % 2 == 0 ? form1.Button1 : form1.Button2);
     }
 }
 

@@ -8,32 +8,32 @@
 
 /// Chooses with a click on `target` (a target or the "+" or "-" button) and ticks the reveal
 /// timer: the card opens. The timers must be manual.
-inline void ChooseAndOpen(TForm1& main, QWidget* target) {
+inline void ChooseAndOpen(TForm1& form1, QWidget* target) {
     QTest::mouseClick(target, Qt::LeftButton);
-    main.Timer1->fire();
+    form1.Timer1->fire();
 }
 
 /// Ticks both trial timers after a choice: the card opens and is covered again.
-inline void TickTrialTimers(TForm1& main) {
-    main.Timer1->fire();
-    main.Timer2->fire();
+inline void TickTrialTimers(TForm1& form1) {
+    form1.Timer1->fire();
+    form1.Timer2->fire();
 }
 
 /// One whole trial: chooses with a click on `target`, then ticks both trial timers.
-inline void PlayTrial(TForm1& main, QWidget* target) {
+inline void PlayTrial(TForm1& form1, QWidget* target) {
     QTest::mouseClick(target, Qt::LeftButton);
-    TickTrialTimers(main);
+    TickTrialTimers(form1);
 }
 
 /// Plays a fresh test of the main window to its end with its "+" and "-" buttons so that exactly
 /// `rights` guesses are right. The colour is still drawn after each choice; the pinned generator
 /// tells beforehand what it will draw.
 inline void PlayTest(StartedProgram& program, int rights) {
-    TForm1& main = program.Form1();
-    const int length = trials::TestLength(main.State().Mode);
+    TForm1& form1 = program.Form1();
+    const int length = trials::TestLength(form1.State().Mode);
     for (int card = 0; card < length; ++card) {
         const bool white = program.NextCardIsWhite();
         const bool right = card < rights;
-        PlayTrial(main, white == right ? main.Button1 : main.Button2);
+        PlayTrial(form1, white == right ? form1.Button1 : form1.Button2);
     }
 }

@@ -29,9 +29,9 @@ public:
 /// the generator pinned to `seed`.
 inline std::unique_ptr<StartedProgram> StartProgram(std::uint32_t seed) {
     auto program = std::make_unique<StartedProgram>(seed);
-    TForm1& main = program->Form1();
-    main.Timer1->setManual(true);
-    main.Timer2->setManual(true);
+    TForm1& form1 = program->Form1();
+    form1.Timer1->setManual(true);
+    form1.Timer2->setManual(true);
     program->Form6().Timer1->setManual(true);
     program->Show();
     return program;
