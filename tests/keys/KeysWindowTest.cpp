@@ -105,16 +105,13 @@ void KeysWindowTest::keysWindowButtonsAndPicturesFollowTheLayoutTable_data() {
 
 void KeysWindowTest::keysWindowButtonsAndPicturesFollowTheLayoutTable() {
     QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
     QFETCH(bool, pointsLeft);
+    checkPlacement(*form4, name, geometry);
     QWidget* w = form4->findChild<QWidget*>(name);
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget(), form4->client());
-    QTEST(w->geometry(), "geometry");
     if (auto* button = qobject_cast<QPushButton*>(w)) {
-        QTEST(button->text(), "text");
-        QCOMPARE(button->font().family(), ui::font(ui::MsSansSerif, 11).family());
-        QCOMPARE(button->font().pixelSize(), 11);
-        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+        checkButton(*button, text);
         return;
     }
     auto* image = qobject_cast<QLabel*>(w);

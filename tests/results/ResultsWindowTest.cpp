@@ -54,9 +54,8 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
     PlayTest(*program, 20);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QTRY_COMPARE(form2->frameGeometry(), QRect(206, 47, 464, 381));
-    QCOMPARE(form2->Button1->geometry(), QRect(128, 320, 217, 25));
-    QCOMPARE(form2->Button1->text(), QStringLiteral("Начать заново"));
-    QCOMPARE(form2->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
+    checkPlacement(*form2, QStringLiteral("Button1"), QRect(128, 320, 217, 25));
+    checkButton(*form2->Button1, QStringLiteral("Начать заново"));
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
@@ -166,10 +165,10 @@ void ResultsWindowTest::shapesFollowTheLayoutTable_data() {
 
 void ResultsWindowTest::shapesFollowTheLayoutTable() {
     QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    checkPlacement(*form2, name, geometry);
     auto* shape = form2->findChild<ui::Shape*>(name);
     QVERIFY(shape);
-    QCOMPARE(shape->parentWidget(), form2->client());
-    QTEST(shape->geometry(), "geometry");
     QVERIFY(shape->filled());
     QTEST(shape->fill(), "fill");
     // The bands meet on shared one-pixel outlines; the frame's is twice as wide.

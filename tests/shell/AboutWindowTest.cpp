@@ -60,11 +60,8 @@ void AboutWindowTest::windowStartsHiddenAsDesigned() {
     checkWindowDesign(*form3, "Form3", QStringLiteral("Lumivex 0.3 - О программе"));
     open();
     QTRY_COMPARE(form3->frameGeometry(), QRect(266, 114, 315, 391));
-    QCOMPARE(form3->Button1->parentWidget(), form3->client());
-    QCOMPARE(form3->Button1->geometry(), QRect(104, 336, 81, 17));
-    QCOMPARE(form3->Button1->text(), QStringLiteral("OK"));
-    QCOMPARE(form3->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(form3->Button1->font().pixelSize(), 11);
+    checkPlacement(*form3, QStringLiteral("Button1"), QRect(104, 336, 81, 17));
+    checkButton(*form3->Button1, QStringLiteral("OK"));
 }
 
 void AboutWindowTest::labelsFollowTheLayoutTable_data() {

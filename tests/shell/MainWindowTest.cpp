@@ -170,16 +170,13 @@ void MainWindowTest::shapesAndButtonsFollowTheLayoutTable_data() {
 
 void MainWindowTest::shapesAndButtonsFollowTheLayoutTable() {
     QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    checkPlacement(*form1, name, geometry);
     QWidget* w = form1->findChild<QWidget*>(name);
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget(), form1->client());
-    QTEST(w->geometry(), "geometry");
     QTEST(w->toolTip(), "hint");
-    if (auto* button = qobject_cast<QPushButton*>(w)) {
-        QTEST(button->text(), "text");
-        QCOMPARE(button->font().pixelSize(), 11);
-        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
-    }
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        checkButton(*button, text);
 }
 
 void MainWindowTest::menuFollowsItsTable() {

@@ -5,6 +5,7 @@
 #include "Label.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QtTest>
 #include <initializer_list>
 
@@ -16,6 +17,23 @@ inline void checkWindowDesign(const ui::Form& form, const char* name, const QStr
     QCOMPARE(form.palette().color(QPalette::Window), QColor(255, 251, 240));
     QCOMPARE(form.font().family(), ui::font(ui::MsSansSerif, 11).family());
     QCOMPARE(form.font().pixelSize(), 11);
+}
+
+/// Checks that the control `name` of `form` stands on the form's client area at `geometry`.
+inline void checkPlacement(const ui::Form& form, const QString& name, const QRect& geometry) {
+    QWidget* control = form.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget(), form.client());
+    QCOMPARE(control->geometry(), geometry);
+}
+
+/// Checks a button of a layout table: its caption, the windows' button font, and that it takes
+/// the keyboard.
+inline void checkButton(const QPushButton& button, const QString& caption) {
+    QCOMPARE(button.text(), caption);
+    QCOMPARE(button.font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QCOMPARE(button.font().pixelSize(), 11);
+    QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
 }
 
 /// A row of a window's layout table for one label: where it stands and how it shows its text. A
