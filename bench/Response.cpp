@@ -15,6 +15,7 @@
 // Prints one sample a line: "response key MS", "response click MS", "cover MS",
 // "cover-second MS", then "done TRIALS" at the end.
 #include "Program.h"
+#include "Random.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -207,12 +208,13 @@ int main(int argc, char** argv) {
 
     PaintWatch app(argc, argv);
     shell::ConfigureApplication();
-    shell::Program program;
+    // The local count hides the namespace of the same name.
+    ::trials::SeededRandom draws(seed);
+    shell::Program program(draws);
     TForm1& main = program.Form1();
-    main.Random().Seed(seed);
     // Training never ends, so the main window stays for every trial.
     main.N8->trigger();
-    if (main.Practice().DelayAfterChoice() != delay)
+    if (program.Practice().DelayAfterChoice() != delay)
         main.N11->trigger();
     program.Show();
     if (!QTest::qWaitForWindowExposed(&main)) {

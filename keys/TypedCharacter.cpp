@@ -1,13 +1,15 @@
 #include "TypedCharacter.h"
 
+#include "AnswerKeys.h"
+
 #include <QKeyEvent>
+#include <QStringView>
 
 namespace keys {
 
 bool IsOneCharacter(const QString& text) {
-    if (text.size() == 1)
-        return !text[0].isSurrogate();
-    return text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+    const QStringView units(text);
+    return IsOneCharacter(std::u16string_view(units.utf16(), std::size_t(units.size())));
 }
 
 QString TypedCharacter(const QKeyEvent& event) {

@@ -6,8 +6,7 @@ class QKeyEvent;
 
 namespace keys {
 
-/// Whether `text` is exactly one whole code point: a character of the basic plane, or the
-/// surrogate pair of one outside it.
+/// Whether `text` is exactly one whole code point (AnswerKeys.h states the rule).
 bool IsOneCharacter(const QString& text);
 
 /// The character a key press types, or an empty text when it types none that can be a key.

@@ -38,7 +38,7 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
 }
 
 void TForm6::ShowRandomQuote() {
-    quoteIndex_ = random_.Draw(quotes::QuoteCount);
+    quoteIndex_ = quotes::DrawQuotation(random_);
     Label1->setText(ui::fromUtf8(quotes::Quotations[quoteIndex_]));
 }
 

@@ -21,7 +21,7 @@ gallery=${LUMIVEX_GALLERY_PROGRAM:-}
 if [[ -z $gallery ]]; then
     [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$build" --target lumivex_gallery
-    gallery=$build/desktop/lumivex_gallery
+    gallery=$build/tools/lumivex_gallery
 fi
 
 scratch=$(mktemp -d)

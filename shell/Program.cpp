@@ -2,8 +2,11 @@
 
 #include "DisplayStart.h"
 #include "Fonts.h"
+#include "Practice.h"
 #include "ProgramIcon.h"
 #include "QuotesLink.h"
+#include "Random.h"
+#include "TimerLink.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -11,19 +14,47 @@
 #include "Unit6.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTime>
 
 namespace shell {
 
-Program::Program() {
-    // The windows in their fixed order; the main window's creation starts the practice run.
+namespace {
+
+std::string TimeOfDay() {
+    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+}
+
+} // namespace
+
+Program::Program()
+    : ownRandom_(std::make_unique<trials::ClockRandom>())
+    , random_(*ownRandom_) {
+    Build();
+}
+
+Program::Program(trials::RandomSource& random)
+    : random_(random) {
+    Build();
+}
+
+void Program::Build() {
+    // The windows in their fixed order. The main window's creation ends in its FormCreate,
+    // which starts the practice run: the run and the timers' links are attached to it first.
     form1_ = std::make_unique<TForm1>();
-    form2_ = std::make_unique<TForm2>(form1_->Practice(), *form1_);
+    revealLink_ = std::make_unique<TimerLink>(*form1_->Timer1);
+    hideLink_ = std::make_unique<TimerLink>(*form1_->Timer2);
+    practice_ = std::make_unique<trials::Practice>(
+        trials::Practice::Parts{form1_->View(), *revealLink_, *hideLink_, random_, TimeOfDay});
+    form1_->AttachPractice(*practice_);
+    form1_->FormCreate();
+    form2_ = std::make_unique<TForm2>(*practice_, *form1_);
     form3_ = std::make_unique<TForm3>();
     form4_ = std::make_unique<TForm4>();
     quotesLink_ = std::make_unique<QuotesLink>(*form1_);
     // The quotations window's timer shows it a moment after start-up.
-    form6_ = std::make_unique<TForm6>(form1_->Random(), *quotesLink_);
+    form6_ = std::make_unique<TForm6>(random_, *quotesLink_);
 
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);

@@ -2,6 +2,11 @@
 
 #include <memory>
 
+namespace trials {
+class Practice;
+class RandomSource;
+} // namespace trials
+
 class TForm1;
 class TForm2;
 class TForm3;
@@ -11,12 +16,21 @@ class TForm6;
 namespace shell {
 
 class QuotesLink;
+class TimerLink;
 
-/// Every window of the program, created at start-up in a fixed order and kept until it ends.
+/// The whole program: what its windows share (the generator, the trial timers' links and the
+/// practice run) and every window, created at start-up in a fixed order and kept until it ends.
 class Program {
 public:
+    /// The program as it ships, drawing from its own generator seeded from the clock.
     Program();
+    /// The program drawing from `random`, which must outlive it: a test or a benchmark pins the
+    /// draws this way.
+    explicit Program(trials::RandomSource& random);
     ~Program();
+
+    trials::RandomSource& Random() const { return random_; }
+    trials::Practice& Practice() const { return *practice_; }
 
     TForm1& Form1() const { return *form1_; }
     TForm2& Form2() const { return *form2_; }
@@ -28,7 +42,15 @@ public:
     void Show();
 
 private:
+    void Build();
+
+    // Declared in the order of building, so that each goes before what it refers to.
+    std::unique_ptr<trials::RandomSource> ownRandom_;
+    trials::RandomSource& random_;
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TimerLink> revealLink_;
+    std::unique_ptr<TimerLink> hideLink_;
+    std::unique_ptr<trials::Practice> practice_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;

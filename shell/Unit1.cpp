@@ -12,9 +12,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenuBar>
-#include <QTime>
 
 namespace {
 
@@ -26,19 +24,6 @@ const QString StartHint = QStringLiteral(
 
 } // namespace
 
-/// Binds a trial timer of the core to a timer of the window.
-class TForm1::TimerLink final : public trials::TrialTimer {
-public:
-    explicit TimerLink(ui::Timer& timer)
-        : timer_(timer) {}
-    void Enable() override { timer_.setEnabled(true); }
-    void Disable() override { timer_.setEnabled(false); }
-    bool IsEnabled() const override { return timer_.isEnabled(); }
-
-private:
-    ui::Timer& timer_;
-};
-
 TForm1::TForm1(QWidget* parent)
     : ui::Form(QStringLiteral("Form1"), parent) {
     setWindowTitle(QStringLiteral("Lumivex 0.3"));
@@ -48,19 +33,10 @@ TForm1::TForm1(QWidget* parent)
 
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 1, false);
     Timer2 = new ui::Timer(this, QStringLiteral("Timer2"), 500, true);
-    revealLink_ = std::make_unique<TimerLink>(*Timer1);
-    hideLink_ = std::make_unique<TimerLink>(*Timer2);
-    practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{*this, *revealLink_, *hideLink_, random_, [] {
-                                    return QLocale::system()
-                                        .toString(QTime::currentTime(), QLocale::LongFormat)
-                                        .toStdString();
-                                }});
 
     BindEvents();
     NameControls();
     setOuterGeometry(QRect(194, 107, 483, 320));
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -367,6 +343,8 @@ void TForm1::SetModeCaption(std::string_view text) {
 }
 
 void TForm1::CheckModeItem(std::int32_t mode) {
+    if (mode < trials::Training || mode > trials::Test100)
+        return;
     ui::MenuItem* items[] = {N8, N9, N91};
     // The new mark first, so that the radio group never passes through an empty state.
     items[mode]->setCheckMark(true);

@@ -5,7 +5,6 @@
 #include "Label.h"
 #include "MenuItem.h"
 #include "Practice.h"
-#include "Random.h"
 #include "Shape.h"
 #include "Timer.h"
 
@@ -23,9 +22,11 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    trials::Practice& Practice() { return *practice_; }
+    /// What the practice run shows here; start-up hands it to the run it builds.
+    trials::PracticeView& View() { return *this; }
+    /// The practice run this window shows and passes its input to, attached before `FormCreate`.
+    void AttachPractice(trials::Practice& practice) { practice_ = &practice; }
     const trials::PracticeState& State() const { return practice_->State(); }
-    trials::ClockRandom& Random() { return random_; }
     /// The About window, which "О программе" opens.
     void AttachAbout(TForm3& form) { about_ = &form; }
     /// The keys window, which "Клавиши" opens and whose keys choose a side when typed here.
@@ -115,8 +116,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    class TimerLink;
-
     void CreateControls();
     void CreateMenu();
     void BindEvents();
@@ -144,11 +143,8 @@ private:
     void EndOfTest() override;
     void ShowStartTime(std::string_view text) override;
 
-    trials::ClockRandom random_;
-    std::unique_ptr<TimerLink> revealLink_;
-    std::unique_ptr<TimerLink> hideLink_;
-    std::unique_ptr<trials::Practice> practice_;
-    // The other windows, once start-up has created them.
+    // The practice run and the other windows, once start-up has created them.
+    trials::Practice* practice_ = nullptr;
     TForm3* about_ = nullptr;
     TForm4* keys_ = nullptr;
     TForm6* quotes_ = nullptr;

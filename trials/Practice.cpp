@@ -55,7 +55,7 @@ void Practice::SelectMode(std::int32_t mode) {
 }
 
 void Practice::RecordChoice(bool white) {
-    if (state_.InputLocked != 0)
+    if (state_.IsInputLocked())
         return;
     state_.ChoseWhite = white ? 1 : 0;
     revealTimer_.Enable();
@@ -80,9 +80,9 @@ void Practice::RevealCard() {
         state_.LastCorrect = state_.ChoseWhite == 0 ? 1 : 0;
     }
 
-    if (state_.LastCorrect != 0) {
+    if (state_.IsLastCorrect()) {
         ++state_.RightCount;
-        if (state_.StreakOfRights == 1) {
+        if (state_.IsStreakOfRights()) {
             ++state_.StreakLength;
         } else {
             state_.StreakLength = 1;
@@ -90,7 +90,7 @@ void Practice::RevealCard() {
         }
     } else {
         ++state_.WrongCount;
-        if (state_.StreakOfRights != 0) {
+        if (state_.IsStreakOfRights()) {
             state_.StreakLength = 1;
             state_.StreakOfRights = 0;
         } else {

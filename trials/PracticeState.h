@@ -7,7 +7,10 @@ namespace trials {
 /// The three practice modes; the values are those stored in PracticeState::Mode.
 enum Mode : std::int32_t { Training = 0, Test30 = 1, Test100 = 2 };
 
-/// The one practice run the program keeps. Flags hold only 0 or 1.
+/// The one practice run the program keeps. Every field is a 32-bit signed integer and the flags
+/// hold only 0 or 1: that is the record's fixed form, which the windows and the tests read
+/// field by field, so it stays as it is. The accessors read the mode and the flags as what they
+/// mean.
 struct PracticeState {
     std::int32_t Mode = 0;
     std::int32_t RightCount = 0;
@@ -21,6 +24,13 @@ struct PracticeState {
     std::int32_t ChoseWhite = 0;
     std::int32_t LastCorrect = 0;
     std::int32_t InputLocked = 0;
+
+    trials::Mode CurrentMode() const { return static_cast<trials::Mode>(Mode); }
+    bool IsCardBlack() const { return CardIsBlack != 0; }
+    bool IsChoiceWhite() const { return ChoseWhite != 0; }
+    bool IsLastCorrect() const { return LastCorrect != 0; }
+    bool IsStreakOfRights() const { return StreakOfRights != 0; }
+    bool IsInputLocked() const { return InputLocked != 0; }
 };
 
 /// Number of cards in a test: 30 in Test30, 100 in Test100, 0 in Training (no limit).

@@ -9,7 +9,7 @@
 
 namespace trials {
 
-/// Texts the main window shows for the practice run, in UTF-8.
+// Texts the main window shows for the practice run, in UTF-8.
 
 /// A short text formatted in place, without the heap: the trial cycle formats five of them at
 /// every reveal. Any text of this header fits; a longer one is cut.

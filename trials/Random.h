@@ -12,7 +12,8 @@ public:
 
     /// Seeds from the clock; the program does it once, at start-up.
     virtual void SeedFromClock() = 0;
-    /// A uniform integer from 0 to n − 1; n must be positive.
+    /// A uniform integer from 0 to n − 1. A range of one value, or none (n ≤ 1), gives 0 and
+    /// leaves the sequence where it was.
     virtual std::int32_t Draw(std::int32_t n) = 0;
 };
 
@@ -23,6 +24,22 @@ public:
     /// Pins the sequence, for reproducible runs.
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
     std::int32_t Draw(std::int32_t n) override;
+
+private:
+    std::mt19937 engine_;
+};
+
+/// The same generator pinned to a seed, for reproducible runs: the start-up's seeding from the
+/// clock leaves it where it is, so it draws what ClockRandom seeded with `seed` would.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint32_t seed) { engine_.seed(seed); }
+
+    void SeedFromClock() override {}
+    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+    std::int32_t Draw(std::int32_t n) override;
+    /// What the next Draw(n) will give, without drawing it.
+    std::int32_t Peek(std::int32_t n) const;
 
 private:
     std::mt19937 engine_;

@@ -5,7 +5,7 @@
 #include "KeyTexts.h"
 #include "KeysTesting.h"
 #include "PlayedTest.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -15,13 +15,13 @@
 #include <QtTest>
 #include <algorithm>
 
-class HostileInputTest : public QObject {
+class HostileInputTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    HostileInputTest()
+        : ProgramTest(8080) {}
 
+private slots:
     void everyGeneralCategoryTypedAsAKey_data();
     void everyGeneralCategoryTypedAsAKey();
     void autoRepeatBursts_data();
@@ -35,18 +35,6 @@ private slots:
     void aLongHostileMixInTheKeysWindowLeavesValidKeys();
 
 private:
-    /// One key event to the window that has the keyboard focus, as typing delivers it.
-    void send(QEvent::Type type, int key, const QString& text, bool autoRepeat) {
-        QWindow* window = QGuiApplication::focusWindow();
-        QVERIFY2(window, "no window has the keyboard focus");
-        QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
-        QGuiApplication::sendEvent(window, &event);
-    }
-    void type(const QString& text, int key = -1) {
-        const int code = key < 0 ? keyFor(text) : key;
-        send(QEvent::KeyPress, code, text, false);
-        send(QEvent::KeyRelease, code, text, false);
-    }
     /// Ticks both trial timers until neither is running, so that every pending card plays out.
     void playOut() {
         for (int i = 0; i < 4 && (form1->Timer1->isEnabled() || form1->Timer2->isEnabled()); ++i) {
@@ -60,30 +48,7 @@ private:
         QCOMPARE(form1->Label5->text(), QString::number(s.RightCount));
         QCOMPARE(form1->Label4->text(), QString::number(s.WrongCount));
     }
-
-    std::unique_ptr<shell::Program> program;
-    TForm1* form1 = nullptr;
-    TForm3* form3 = nullptr;
-    TForm4* form4 = nullptr;
-    TForm6* form6 = nullptr;
 };
-
-void HostileInputTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void HostileInputTest::init() {
-    program = StartProgram(8080);
-    form1 = &program->Form1();
-    form3 = &program->Form3();
-    form4 = &program->Form4();
-    form6 = &program->Form6();
-    QVERIFY(QTest::qWaitForWindowActive(form1));
-}
-
-void HostileInputTest::cleanup() {
-    program.reset();
-}
 
 void HostileInputTest::everyGeneralCategoryTypedAsAKey_data() {
     QTest::addColumn<uint>("cp");
@@ -239,15 +204,15 @@ void HostileInputTest::autoRepeatBursts() {
         if (!QGuiApplication::focusWindow() || !form1->isVisible())
             break; // the results window has replaced the main window
         if (i > 0)
-            send(QEvent::KeyRelease, key, text, true);
-        send(QEvent::KeyPress, key, text, i > 0);
+            sendKey(QEvent::KeyRelease, key, text, true);
+        sendKey(QEvent::KeyPress, key, text, i > 0);
         if (ticks >= 1)
             form1->Timer1->fire();
         if (ticks >= 2)
             form1->Timer2->fire();
     }
     if (QGuiApplication::focusWindow())
-        send(QEvent::KeyRelease, key, text, false);
+        sendKey(QEvent::KeyRelease, key, text, false);
     playOut();
 
     if (target != "main") {
@@ -299,8 +264,7 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
         form1->N11->trigger();
     if (lastCard) {
         for (int i = 0; i < 29; ++i) {
-            QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-            form1->Timer1->fire();
+            ChooseAndOpen(*form1, form1->Shape2);
         }
         form1->Timer2->fire();
     }
@@ -332,7 +296,7 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
         type("6");
         side = 0;
     } else if (input == "Enter on the focused +") {
-        type("\r", Qt::Key_Return);
+        press("Enter");
     } else {
         QFAIL("unknown input");
     }
@@ -363,8 +327,7 @@ void HostileInputTest::windowsClosedInAnyOrder() {
     form6->Timer1->fire();
     openKeysWindow(*form1, *form4);
     QTest::mouseClick(form4->Button2, Qt::LeftButton);
-    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    form1->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     for (QWidget* w : QList<QWidget*>{form1, form3, form4, form6})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     QCOMPARE(form4->WhiteKey(), Prompt);
@@ -404,10 +367,9 @@ void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest_data() {
 void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest() {
     QFETCH(QStringList, order);
     QSignalSpy closed(form1, &TForm1::closed);
-    TForm2* form2 = &program->Form2();
     form1->N5->trigger();
     form6->Timer1->fire();
-    PlayTest(*form1, 20);
+    PlayTest(*program, 20);
     QVERIFY(!form1->isVisible());
     for (QWidget* w : QList<QWidget*>{form2, form3, form6})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
@@ -466,13 +428,13 @@ void HostileInputTest::aLongHostileMixInTheKeysWindowLeavesValidKeys() {
         if (action < 55) {
             const QString text = randomText();
             const bool repeat = rng.bounded(4) == 0;
-            send(QEvent::KeyPress, keyFor(text), text, repeat);
-            send(QEvent::KeyRelease, keyFor(text), text, repeat);
+            sendKey(QEvent::KeyPress, keyFor(text), text, repeat);
+            sendKey(QEvent::KeyRelease, keyFor(text), text, repeat);
         } else if (action < 70) {
             const auto& [key, text] = named[rng.bounded(named.size())];
             const bool repeat = rng.bounded(4) == 0;
-            send(QEvent::KeyPress, key, text, repeat);
-            send(QEvent::KeyRelease, key, text, repeat);
+            sendKey(QEvent::KeyPress, key, text, repeat);
+            sendKey(QEvent::KeyRelease, key, text, repeat);
         } else if (action < 88) {
             QTest::mouseClick(rng.bounded(2) ? form4->Button2 : form4->Button3,
                               rng.bounded(3) ? Qt::LeftButton : Qt::RightButton);

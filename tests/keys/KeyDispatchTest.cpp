@@ -3,41 +3,24 @@
 #include "KeyDispatch.h"
 
 #include "KeyTexts.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit4.h"
 
 #include <QtTest>
 
-class KeyDispatchTest : public QObject {
+class KeyDispatchTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    KeyDispatchTest()
+        : ProgramTest(8081) {}
 
+private slots:
     void dispatchChoosesForNoCodePointButTheKeys();
     void dispatchComparesTheTypedTextExactly_data();
     void dispatchComparesTheTypedTextExactly();
 
 private:
-    std::unique_ptr<shell::Program> program;
-    TForm1* form1 = nullptr;
-    TForm4* form4 = nullptr;
 };
-
-void KeyDispatchTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void KeyDispatchTest::init() {
-    program = StartProgram(8081);
-    form1 = &program->Form1();
-    form4 = &program->Form4();
-}
-
-void KeyDispatchTest::cleanup() {
-    program.reset();
-}
 
 void KeyDispatchTest::dispatchChoosesForNoCodePointButTheKeys() {
     bool seen[QChar::Symbol_Other + 1] = {};
@@ -45,7 +28,7 @@ void KeyDispatchTest::dispatchChoosesForNoCodePointButTheKeys() {
     for (char32_t cp = 0; cp <= QChar::LastValidCodePoint; ++cp) {
         seen[QChar::category(cp)] = true;
         const QString text = textOf(cp);
-        keys::DispatchKey(text, *form4, form1->Practice());
+        keys::DispatchKey(text, *form4, program->Practice());
         if (form1->Timer1->isEnabled()) {
             chosen << text + (form1->State().ChoseWhite ? " white" : " black");
             form1->Timer1->setEnabled(false);
@@ -93,7 +76,7 @@ void KeyDispatchTest::dispatchComparesTheTypedTextExactly() {
     QFETCH(int, side);
     form4->Button2KeyPress(white);
     form4->Button3KeyPress(black);
-    keys::DispatchKey(typed, *form4, form1->Practice());
+    keys::DispatchKey(typed, *form4, program->Practice());
     QCOMPARE(form1->Timer1->isEnabled(), side >= 0);
     if (side >= 0)
         QCOMPARE(form1->State().ChoseWhite, side);

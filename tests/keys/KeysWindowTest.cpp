@@ -1,20 +1,22 @@
 #include "Fonts.h"
 #include "KeyTexts.h"
 #include "KeysTesting.h"
-#include "StartedProgram.h"
+#include "LayoutRows.h"
+#include "PlayedTest.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 #include "Unit4.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-class KeysWindowTest : public QObject {
+class KeysWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    KeysWindowTest()
+        : ProgramTest(4046) {}
 
+private slots:
     void keysWindowOpensAsDesigned();
     void keysWindowLabelsFollowTheLayoutTable_data();
     void keysWindowLabelsFollowTheLayoutTable();
@@ -34,34 +36,11 @@ private:
     QWidget* mainWindowChild(const QString& name) {
         return name.isEmpty() ? nullptr : form1->findChild<QWidget*>(name);
     }
-
-    std::unique_ptr<shell::Program> program;
-    TForm1* form1 = nullptr;
-    TForm4* form4 = nullptr;
 };
-
-void KeysWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void KeysWindowTest::init() {
-    program = StartProgram(4046);
-    form1 = &program->Form1();
-    form4 = &program->Form4();
-    QVERIFY(QTest::qWaitForWindowActive(form1));
-}
-
-void KeysWindowTest::cleanup() {
-    program.reset();
-}
 
 void KeysWindowTest::keysWindowOpensAsDesigned() {
     QVERIFY(!form4->isVisible());
-    QCOMPARE(form4->objectName(), QStringLiteral("Form4"));
-    QCOMPARE(form4->windowTitle(), QStringLiteral("Lumivex"));
-    QCOMPARE(form4->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(form4->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(form4->font().pixelSize(), 11);
+    checkWindowDesign(*form4, "Form4", QStringLiteral("Lumivex"));
     openKeysWindow(*form1, *form4);
     QTRY_COMPARE(form4->frameGeometry(), QRect(321, 152, 224, 228));
     QVERIFY(!form4->isModal());
@@ -74,45 +53,39 @@ void KeysWindowTest::keysWindowOpensAsDesigned() {
 }
 
 void KeysWindowTest::keysWindowLabelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixels");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wrapped");
-    const int left = Qt::AlignLeft | Qt::AlignTop;
     const int centred = Qt::AlignHCenter | Qt::AlignTop;
-    auto row = [](const char* name, QRect g, const QString& text, int pixels, bool bold,
-                  QColor colour, int alignment, bool wrapped) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << pixels << bold << colour
-                            << alignment << wrapped;
-    };
-    row("Label2", {8, 8, 202, 33}, "Настройка используемых клавиш:", 13, true, Qt::black, left,
-        true);
-    row("Label1", {8, 104, 89, 17}, "Белая карта", 11, false, Qt::black, centred, false);
-    row("Label3", {120, 104, 89, 17}, "Чёрная карта", 11, false, Qt::black, centred, false);
-    row("Label4", {8, 120, 97, 33}, "4", 11, false, Qt::blue, centred, true);
-    row("Label5", {112, 120, 97, 33}, "6", 11, false, Qt::blue, centred, true);
+    addLabelRows({
+        {.name = "Label2",
+         .geometry = QRect(8, 8, 202, 33),
+         .text = QStringLiteral("Настройка используемых клавиш:"),
+         .pixelSize = 13,
+         .bold = true,
+         .wrapped = true},
+        {.name = "Label1",
+         .geometry = QRect(8, 104, 89, 17),
+         .text = QStringLiteral("Белая карта"),
+         .alignment = centred},
+        {.name = "Label3",
+         .geometry = QRect(120, 104, 89, 17),
+         .text = QStringLiteral("Чёрная карта"),
+         .alignment = centred},
+        {.name = "Label4",
+         .geometry = QRect(8, 120, 97, 33),
+         .text = QStringLiteral("4"),
+         .colour = Qt::blue,
+         .alignment = centred,
+         .wrapped = true},
+        {.name = "Label5",
+         .geometry = QRect(112, 120, 97, 33),
+         .text = QStringLiteral("6"),
+         .colour = Qt::blue,
+         .alignment = centred,
+         .wrapped = true},
+    });
 }
 
 void KeysWindowTest::keysWindowLabelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    auto* label = form4->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), form4->client());
-    QVERIFY(!label->fitsText());
-    QCOMPARE(label->geometry(), geometry);
-    QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QTEST(label->font().pixelSize(), "pixels");
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->colour(), "colour");
-    QTEST(int(label->alignment()), "alignment");
-    QTEST(label->wordWrap(), "wrapped");
-    QVERIFY(label->isTransparent());
+    checkLabelRow(*form4);
 }
 
 void KeysWindowTest::keysWindowButtonsAndPicturesFollowTheLayoutTable_data() {
@@ -132,16 +105,13 @@ void KeysWindowTest::keysWindowButtonsAndPicturesFollowTheLayoutTable_data() {
 
 void KeysWindowTest::keysWindowButtonsAndPicturesFollowTheLayoutTable() {
     QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
     QFETCH(bool, pointsLeft);
+    checkPlacement(*form4, name, geometry);
     QWidget* w = form4->findChild<QWidget*>(name);
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget(), form4->client());
-    QTEST(w->geometry(), "geometry");
     if (auto* button = qobject_cast<QPushButton*>(w)) {
-        QTEST(button->text(), "text");
-        QCOMPARE(button->font().family(), ui::font(ui::MsSansSerif, 11).family());
-        QCOMPARE(button->font().pixelSize(), 11);
-        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+        checkButton(*button, text);
         return;
     }
     auto* image = qobject_cast<QLabel*>(w);
@@ -389,17 +359,15 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
         type(i % 3 ? QStringLiteral("ф") : QStringLiteral("Z"));
         QVERIFY(form1->Timer1->isEnabled());
         QCOMPARE(form1->State().ChoseWhite, i % 3 ? 1 : 0);
-        form1->Timer1->fire();
-        form1->Timer2->fire();
+        TickTrialTimers(*form1);
     }
     QCOMPARE(ended.count(), 1);
     QCOMPARE(form1->State().CardCount, 30);
     QVERIFY(!form1->isVisible());
     // The results take the keyboard, and Enter starts the next test.
-    TForm2* results = &program->Form2();
-    QVERIFY(QTest::qWaitForWindowActive(results));
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     press("Enter");
-    QVERIFY(!results->isVisible());
+    QVERIFY(!form2->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(form1));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     type("ф");

@@ -1,6 +1,7 @@
 #include "Fonts.h"
+#include "PlayedTest.h"
+#include "ProgramTest.h"
 #include "Quotations.h"
-#include "StartedProgram.h"
 
 #include <QLocale>
 #include <QTime>
@@ -18,13 +19,13 @@ QString quotation(std::int32_t index) {
 
 } // namespace
 
-class QuotesTest : public QObject {
+class QuotesTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    QuotesTest()
+        : ProgramTest(Seed) {}
 
+private slots:
     void windowFollowsItsLayout();
     void quotationsKeepTheirRules_data();
     void quotationsKeepTheirRules();
@@ -43,62 +44,44 @@ private:
     /// Ticks the quote timer `count` times.
     void tick(int count) {
         for (int i = 0; i < count; ++i)
-            form6().Timer1->fire();
+            form6->Timer1->fire();
     }
     /// The practice clock's labels, in order.
     QList<bool> startGroupVisible() {
-        return {form1().Label12->isVisible(), form1().Label13->isVisible(),
-                form1().Label14->isVisible(), form1().Label15->isVisible()};
+        return {form1->Label12->isVisible(), form1->Label13->isVisible(),
+                form1->Label14->isVisible(), form1->Label15->isVisible()};
     }
     void toggle(bool byButton) {
         if (byButton)
-            QTest::mouseClick(form1().Button5, Qt::LeftButton);
+            QTest::mouseClick(form1->Button5, Qt::LeftButton);
         else
-            form1().N10->trigger();
+            form1->N10->trigger();
     }
-    TForm1& form1() { return program->Form1(); }
-    TForm6& form6() { return program->Form6(); }
-
-    std::unique_ptr<shell::Program> program;
 };
 
-void QuotesTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void QuotesTest::init() {
-    program = StartProgram(Seed);
-    QVERIFY(QTest::qWaitForWindowActive(&form1()));
-}
-
-void QuotesTest::cleanup() {
-    program.reset();
-}
-
 void QuotesTest::windowFollowsItsLayout() {
-    TForm6& form = form6();
-    QCOMPARE(form.objectName(), QStringLiteral("Form6"));
-    QVERIFY(!form.isVisible());
-    QVERIFY(form.Label1->text().isEmpty());
-    QCOMPARE(form.Timer1->interval(), 1);
-    QVERIFY(form.Timer1->isEnabled());
+    QCOMPARE(form6->objectName(), QStringLiteral("Form6"));
+    QVERIFY(!form6->isVisible());
+    QVERIFY(form6->Label1->text().isEmpty());
+    QCOMPARE(form6->Timer1->interval(), 1);
+    QVERIFY(form6->Timer1->isEnabled());
 
-    const QString title = form.windowTitle();
+    const QString title = form6->windowTitle();
     const QString head = QStringLiteral("Цитаты :)))    (");
     QVERIFY2(title.startsWith(head) && title.endsWith(QLatin1Char(')')), qPrintable(title));
     QVERIFY(title.size() > head.size() + 1);
 
-    QCOMPARE(form.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
-    QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form.palette().color(QPalette::Window), Cream);
-    QCOMPARE(form.minimumSize(), QSize(473, 103));
-    QCOMPARE(form.maximumSize(), QSize(473, 103));
+    QCOMPARE(form6->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(form6->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(form6->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(form6->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form6->palette().color(QPalette::Window), Cream);
+    QCOMPARE(form6->minimumSize(), QSize(473, 103));
+    QCOMPARE(form6->maximumSize(), QSize(473, 103));
 
-    ui::Label* label = form.findChild<ui::Label*>(QStringLiteral("Label1"));
-    QCOMPARE(label, form.Label1);
-    QCOMPARE(label->parentWidget(), form.client());
+    ui::Label* label = form6->findChild<ui::Label*>(QStringLiteral("Label1"));
+    QCOMPARE(label, form6->Label1);
+    QCOMPARE(label->parentWidget(), form6->client());
     QCOMPARE(label->geometry(), QRect(8, 8, 457, 89));
     QVERIFY(!label->fitsText());
     QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
@@ -108,15 +91,15 @@ void QuotesTest::windowFollowsItsLayout() {
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QVERIFY(label->wordWrap());
     QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(form.findChild<ui::Timer*>(QStringLiteral("Timer1")), form.Timer1);
+    QCOMPARE(form6->findChild<ui::Timer*>(QStringLiteral("Timer1")), form6->Timer1);
 
     tick(1);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(194, 432));
-    QCOMPARE(form.size(), QSize(473, 103));
-    QCOMPARE(form.client()->geometry(), QRect(0, 0, 473, 103));
+    QVERIFY(QTest::qWaitForWindowExposed(form6));
+    QTRY_COMPARE(form6->frameGeometry().topLeft(), QPoint(194, 432));
+    QCOMPARE(form6->size(), QSize(473, 103));
+    QCOMPARE(form6->client()->geometry(), QRect(0, 0, 473, 103));
     // The main window ends just above it.
-    QVERIFY(form1().frameGeometry().bottom() < form.frameGeometry().top());
+    QVERIFY(form1->frameGeometry().bottom() < form6->frameGeometry().top());
 }
 
 void QuotesTest::quotationsKeepTheirRules_data() {
@@ -140,7 +123,7 @@ void QuotesTest::quotationsKeepTheirRules() {
         QVERIFY2(quotation(other) != text, qPrintable(QString::number(other)));
 
     // The whole text is in view with the window's real font.
-    ui::Label* label = form6().Label1;
+    ui::Label* label = form6->Label1;
     label->setText(text);
     QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
              qPrintable(QString::number(label->heightForWidth(label->width()))));
@@ -153,67 +136,67 @@ void QuotesTest::quotationsKeepTheirRules() {
 
 void QuotesTest::startUpShowsTheWindowAndKeepsTheFocus() {
     // The real timer, as at start-up: its first tick is due a millisecond after creation.
-    form6().Timer1->setManual(false);
-    QTRY_VERIFY(form6().isVisible());
-    QCOMPARE(form6().Timer1->interval(), 60000);
-    QVERIFY(!form6().Label1->text().isEmpty());
-    QCOMPARE(form1().Label15->text(), QStringLiteral("0"));
-    QVERIFY(QTest::qWaitForWindowExposed(&form6()));
+    form6->Timer1->setManual(false);
+    QTRY_VERIFY(form6->isVisible());
+    QCOMPARE(form6->Timer1->interval(), 60000);
+    QVERIFY(!form6->Label1->text().isEmpty());
+    QCOMPARE(form1->Label15->text(), QStringLiteral("0"));
+    QVERIFY(QTest::qWaitForWindowExposed(form6));
     // Let any activation the showing queued arrive before looking.
     QTest::qWait(50);
-    QTRY_COMPARE(QApplication::activeWindow(), &form1());
-    QCOMPARE(QApplication::focusWidget(), form1().Button1);
-    QVERIFY(!form6().isActiveWindow());
+    QTRY_COMPARE(QApplication::activeWindow(), form1);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    QVERIFY(!form6->isActiveWindow());
 }
 
 void QuotesTest::firstTickStartsTheClock() {
-    QCOMPARE(form1().Label15->text(), QStringLiteral("0"));
-    QCOMPARE(form6().MinutesElapsed(), 0);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("0"));
+    QCOMPARE(form6->MinutesElapsed(), 0);
     trials::ClockRandom reference;
     reference.Seed(Seed);
 
     tick(1);
-    QVERIFY(form6().isVisible());
-    QVERIFY(form6().Timer1->isEnabled());
-    QCOMPARE(form6().Timer1->interval(), 60000);
-    QCOMPARE(form6().MinutesElapsed(), 0);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("0"));
-    QCOMPARE(form6().QuoteIndex(), reference.Draw(quotes::QuoteCount));
-    QCOMPARE(form6().Label1->text(), quotation(form6().QuoteIndex()));
-    QVERIFY(form1().N10->isChecked());
+    QVERIFY(form6->isVisible());
+    QVERIFY(form6->Timer1->isEnabled());
+    QCOMPARE(form6->Timer1->interval(), 60000);
+    QCOMPARE(form6->MinutesElapsed(), 0);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("0"));
+    QCOMPARE(form6->QuoteIndex(), reference.Draw(quotes::QuoteCount));
+    QCOMPARE(form6->Label1->text(), quotation(form6->QuoteIndex()));
+    QVERIFY(form1->N10->isChecked());
 
     // Later ticks count minutes and never go back to the start-up steps.
     tick(1);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("1"));
-    QCOMPARE(form6().Timer1->interval(), 60000);
-    QCOMPARE(form6().QuoteIndex(), reference.Draw(quotes::QuoteCount));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("1"));
+    QCOMPARE(form6->Timer1->interval(), 60000);
+    QCOMPARE(form6->QuoteIndex(), reference.Draw(quotes::QuoteCount));
     tick(1);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("2"));
-    QCOMPARE(form6().Label1->text(), quotation(reference.Draw(quotes::QuoteCount)));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("2"));
+    QCOMPARE(form6->Label1->text(), quotation(reference.Draw(quotes::QuoteCount)));
 }
 
 void QuotesTest::noticeShowsOnceAtMinuteThirty() {
     const QList<bool> shown{true, true, true, true};
     const QList<bool> hidden{false, false, false, false};
     tick(30);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("29"));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("29"));
     QCOMPARE(startGroupVisible(), shown);
-    QVERIFY(!form1().Label16->isVisible());
+    QVERIFY(!form1->Label16->isVisible());
 
     tick(1); // the 31st tick, thirty minutes after the first
-    QCOMPARE(form6().MinutesElapsed(), 30);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("30"));
+    QCOMPARE(form6->MinutesElapsed(), 30);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("30"));
     QCOMPARE(startGroupVisible(), hidden);
-    QVERIFY(form1().Label16->isVisible());
-    QCOMPARE(form1().Label16->text(), QStringLiteral("30 минут прошли. На сегодня всё :)))"));
+    QVERIFY(form1->Label16->isVisible());
+    QCOMPARE(form1->Label16->text(), QStringLiteral("30 минут прошли. На сегодня всё :)))"));
 
     // Once dismissed, the notice stays away while the hidden clock goes on.
-    QTest::mouseClick(form1().Label16, Qt::LeftButton);
-    QVERIFY(!form1().Label16->isVisible());
+    QTest::mouseClick(form1->Label16, Qt::LeftButton);
+    QVERIFY(!form1->Label16->isVisible());
     tick(15);
-    QCOMPARE(form6().MinutesElapsed(), 45);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("45"));
-    QVERIFY(!form1().Label16->isVisible());
+    QCOMPARE(form6->MinutesElapsed(), 45);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("45"));
+    QVERIFY(!form1->Label16->isVisible());
     QCOMPARE(startGroupVisible(), hidden);
 }
 
@@ -222,13 +205,13 @@ void QuotesTest::clickingTheNoticeEmptiesTheCorner() {
     // The clock's corner, up to the first of the counters and above the card.
     const QRect corner(0, 0, 208, 32);
     auto shot = [&] {
-        return form1().client()->grab(corner).toImage().convertToFormat(QImage::Format_RGB32);
+        return form1->client()->grab(corner).toImage().convertToFormat(QImage::Format_RGB32);
     };
     QImage empty(corner.size(), QImage::Format_RGB32);
     empty.fill(Cream);
     QVERIFY(shot() != empty);
-    QTest::mouseClick(form1().Label16, Qt::LeftButton);
-    QVERIFY(!form1().Label16->isVisible());
+    QTest::mouseClick(form1->Label16, Qt::LeftButton);
+    QVERIFY(!form1->Label16->isVisible());
     QCOMPARE(startGroupVisible(), (QList<bool>{false, false, false, false}));
     QCOMPARE(shot(), empty);
 }
@@ -242,36 +225,36 @@ void QuotesTest::switchingOffStopsTheClock_data() {
 void QuotesTest::switchingOffStopsTheClock() {
     QFETCH(bool, byButton);
     tick(11);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("10"));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("10"));
     // A real period runs from here, so that the fresh period after switching on shows.
-    form6().Timer1->setManual(false);
+    form6->Timer1->setManual(false);
     QTest::qWait(200);
 
     toggle(byButton);
-    QVERIFY(!form1().N10->isChecked());
-    QVERIFY(!form6().isVisible());
-    QVERIFY(!form6().Timer1->isEnabled());
-    QCOMPARE(form6().Timer1->remainingTime(), -1);
-    const QString shownBefore = form6().Label1->text();
+    QVERIFY(!form1->N10->isChecked());
+    QVERIFY(!form6->isVisible());
+    QVERIFY(!form6->Timer1->isEnabled());
+    QCOMPARE(form6->Timer1->remainingTime(), -1);
+    const QString shownBefore = form6->Label1->text();
     tick(5); // five minutes pass with the timer off
-    QCOMPARE(form1().Label15->text(), QStringLiteral("10"));
-    QCOMPARE(form6().Label1->text(), shownBefore);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("10"));
+    QCOMPARE(form6->Label1->text(), shownBefore);
     if (byButton)
-        QCOMPARE(QApplication::focusWidget(), form1().Button1);
+        QCOMPARE(QApplication::focusWidget(), form1->Button1);
 
     toggle(byButton);
-    QVERIFY(form1().N10->isChecked());
-    QVERIFY(form6().isVisible());
-    QVERIFY(form6().Timer1->isEnabled());
-    QVERIFY2(form6().Timer1->remainingTime() > 59900,
-             qPrintable(QString::number(form6().Timer1->remainingTime())));
-    QCOMPARE(form6().Timer1->interval(), 60000);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("10"));
+    QVERIFY(form1->N10->isChecked());
+    QVERIFY(form6->isVisible());
+    QVERIFY(form6->Timer1->isEnabled());
+    QVERIFY2(form6->Timer1->remainingTime() > 59900,
+             qPrintable(QString::number(form6->Timer1->remainingTime())));
+    QCOMPARE(form6->Timer1->interval(), 60000);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("10"));
     tick(1);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("11"));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("11"));
     if (byButton) {
-        QCOMPARE(QApplication::focusWidget(), form1().Button1);
-        QTRY_COMPARE(QApplication::activeWindow(), &form1());
+        QCOMPARE(QApplication::focusWidget(), form1->Button1);
+        QTRY_COMPARE(QApplication::activeWindow(), form1);
     }
 }
 
@@ -284,44 +267,44 @@ void QuotesTest::titleBarCloseKeepsTheClockRunning_data() {
 void QuotesTest::titleBarCloseKeepsTheClockRunning() {
     QFETCH(bool, byButton);
     tick(11);
-    form6().Timer1->setManual(false);
+    form6->Timer1->setManual(false);
     QTest::qWait(200);
 
-    QVERIFY(form6().close());
-    QVERIFY(!form6().isVisible());
-    QVERIFY(!form1().N10->isChecked());
-    QVERIFY(form6().Timer1->isEnabled());
+    QVERIFY(form6->close());
+    QVERIFY(!form6->isVisible());
+    QVERIFY(!form1->N10->isChecked());
+    QVERIFY(form6->Timer1->isEnabled());
     // The period that was running goes on.
-    QVERIFY(form6().Timer1->remainingTime() <= 59800);
+    QVERIFY(form6->Timer1->remainingTime() <= 59800);
 
     trials::ClockRandom reference;
     reference.Seed(Seed);
-    form1().Random().Seed(Seed);
+    program->random.Seed(Seed);
     tick(3);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("13"));
-    QVERIFY(!form6().isVisible());
+    QCOMPARE(form1->Label15->text(), QStringLiteral("13"));
+    QVERIFY(!form6->isVisible());
     for (int i = 0; i < 2; ++i)
         reference.Draw(quotes::QuoteCount);
-    QCOMPARE(form6().QuoteIndex(), reference.Draw(quotes::QuoteCount));
-    QCOMPARE(form6().Label1->text(), quotation(form6().QuoteIndex()));
+    QCOMPARE(form6->QuoteIndex(), reference.Draw(quotes::QuoteCount));
+    QCOMPARE(form6->Label1->text(), quotation(form6->QuoteIndex()));
 
-    form6().Timer1->setManual(false);
+    form6->Timer1->setManual(false);
     QTest::qWait(200);
     toggle(byButton);
-    QVERIFY(form1().N10->isChecked());
-    QVERIFY(form6().isVisible());
-    QVERIFY(form6().Timer1->isEnabled());
-    QVERIFY2(form6().Timer1->remainingTime() <= 59800,
-             qPrintable(QString::number(form6().Timer1->remainingTime())));
-    QCOMPARE(form1().Label15->text(), QStringLiteral("13"));
+    QVERIFY(form1->N10->isChecked());
+    QVERIFY(form6->isVisible());
+    QVERIFY(form6->Timer1->isEnabled());
+    QVERIFY2(form6->Timer1->remainingTime() <= 59800,
+             qPrintable(QString::number(form6->Timer1->remainingTime())));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("13"));
     tick(1);
-    QCOMPARE(form1().Label15->text(), QStringLiteral("14"));
+    QCOMPARE(form1->Label15->text(), QStringLiteral("14"));
 
     // From here the switch works as usual.
     toggle(byButton);
-    QVERIFY(!form1().N10->isChecked());
-    QVERIFY(!form6().Timer1->isEnabled());
-    QVERIFY(!form6().isVisible());
+    QVERIFY(!form1->N10->isChecked());
+    QVERIFY(!form6->Timer1->isEnabled());
+    QVERIFY(!form6->isVisible());
 }
 
 void QuotesTest::quotationsUseTheProgramsGenerator() {
@@ -330,37 +313,38 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
     constexpr std::uint32_t seed = 7;
     trials::ClockRandom reference;
     reference.Seed(seed);
-    form1().Random().Seed(seed);
+    program->random.Seed(seed);
     QList<int> drawn;
     for (int i = 0; i < 20; ++i) {
         if (i == 10) {
             // A card drawn in between takes its turn from the same generator.
-            QTest::mouseClick(form1().Shape2, Qt::LeftButton);
-            form1().Timer1->fire();
-            QCOMPARE(form1().State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
-            form1().Timer2->fire();
+            ChooseAndOpen(*form1, form1->Shape2);
+            QCOMPARE(form1->State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
+            form1->Timer2->fire();
         }
-        QTest::mouseClick(form6().Label1, Qt::LeftButton);
+        QTest::mouseClick(form6->Label1, Qt::LeftButton);
         const int expected = reference.Draw(quotes::QuoteCount);
-        QCOMPARE(form6().QuoteIndex(), expected);
-        QCOMPARE(form6().Label1->text(), quotation(expected));
+        QCOMPARE(form6->QuoteIndex(), expected);
+        QCOMPARE(form6->Label1->text(), quotation(expected));
         drawn << expected;
     }
     QVERIFY2(std::adjacent_find(drawn.begin(), drawn.end()) != drawn.end(),
              "the seed no longer draws the same quotation twice in a row");
     // Clicks change neither the clock nor the timer.
-    QCOMPARE(form1().Label15->text(), QStringLiteral("0"));
-    QCOMPARE(form6().Timer1->interval(), 60000);
+    QCOMPARE(form1->Label15->text(), QStringLiteral("0"));
+    QCOMPARE(form6->Timer1->interval(), 60000);
 }
 
 void QuotesTest::startTimeIsSetOnceAtStartUp() {
-    program.reset();
+    endProgram();
     const QTime before = QTime::currentTime();
-    program = std::make_unique<shell::Program>();
+    program = std::make_unique<StartedProgram>(Seed);
     const QTime after = QTime::currentTime();
-    form1().Timer1->setManual(true);
-    form1().Timer2->setManual(true);
-    form6().Timer1->setManual(true);
+    form1 = &program->Form1();
+    form6 = &program->Form6();
+    form1->Timer1->setManual(true);
+    form1->Timer2->setManual(true);
+    form6->Timer1->setManual(true);
     // Any second from just before the window was made to just after it, midnight included.
     auto longTime = [](const QTime& t) {
         return QLocale::system().toString(t, QLocale::LongFormat);
@@ -369,19 +353,19 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     QStringList accepted{longTime(after)};
     for (int s = 0; s <= std::max(0, first.secsTo(after)); ++s)
         accepted << longTime(first.addSecs(s));
-    QVERIFY2(accepted.contains(form1().Label13->text()), qPrintable(form1().Label13->text()));
+    QVERIFY2(accepted.contains(form1->Label13->text()), qPrintable(form1->Label13->text()));
 
     program->Show();
     const QString marker = QStringLiteral("marker");
-    form1().Label13->setText(marker);
+    form1->Label13->setText(marker);
     tick(31);
-    QTest::mouseClick(form1().Button7, Qt::LeftButton);
-    form1().N2->trigger();
+    QTest::mouseClick(form1->Button7, Qt::LeftButton);
+    form1->N2->trigger();
     toggle(true);
     toggle(false);
-    QTest::mouseClick(form1().Label16, Qt::LeftButton);
-    QCOMPARE(form1().Label13->text(), marker);
-    QCOMPARE(form1().Label13->size(), QSize(33, 13));
+    QTest::mouseClick(form1->Label16, Qt::LeftButton);
+    QCOMPARE(form1->Label13->text(), marker);
+    QCOMPARE(form1->Label13->size(), QSize(33, 13));
 }
 
 QTEST_MAIN(QuotesTest)

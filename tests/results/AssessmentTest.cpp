@@ -1,5 +1,7 @@
 #include "Assessment.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -93,6 +95,10 @@ struct Example {
     const char* levelText;
     Rgb colour;
     BarGeometry bar;
+    std::string name() const {
+        return "Right" + std::to_string(right) + "Of" + std::to_string(length);
+    }
+    friend void PrintTo(const Example& x, std::ostream* out) { *out << x.name(); }
 };
 
 class Examples : public ::testing::TestWithParam<Example> {};
@@ -125,4 +131,5 @@ INSTANTIATE_TEST_SUITE_P(
         Example{100, 50, "(50/100)", "[ 50.00% ]", false, 50, "Низкий", Grey, {307, 5}},
         Example{100, 49, "(49/100)", "[ 49.00% ]", true, 51, "Низкий", Grey, {301, 10}},
         Example{100, 64, "(64/100)", "[ 64.00% ]", false, 64, "Средний!", Pink, {231, 80}},
-        Example{100, 0, "(0/100)", "[ 0.00% ]", true, 100, "Высокий!!!", Green, {37, 275}}));
+        Example{100, 0, "(0/100)", "[ 0.00% ]", true, 100, "Высокий!!!", Green, {37, 275}}),
+    CaseName{});

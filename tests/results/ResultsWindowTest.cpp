@@ -1,7 +1,8 @@
 #include "Fonts.h"
 #include "Hints.h"
+#include "LayoutRows.h"
 #include "PlayedTest.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 
 #include <QAbstractScrollArea>
@@ -15,13 +16,13 @@ const QColor Transparent; // no background of its own
 
 } // namespace
 
-class ResultsWindowTest : public QObject {
+class ResultsWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    ResultsWindowTest()
+        : ProgramTest(2026) {}
 
+private slots:
     void windowStartsHiddenAsDesigned();
     void labelsFollowTheLayoutTable_data();
     void labelsFollowTheLayoutTable();
@@ -42,126 +43,113 @@ private slots:
 
 private:
     void selectMode(int mode) {
-        ui::MenuItem* items[] = {main->N8, main->N9, main->N91};
+        ui::MenuItem* items[] = {form1->N8, form1->N9, form1->N91};
         items[mode]->trigger();
-        QCOMPARE(main->State().Mode, mode);
+        QCOMPARE(form1->State().Mode, mode);
     }
     QString mainText(const char* name) const {
-        return main->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return form1->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
-
-    std::unique_ptr<shell::Program> program;
-    TForm1* main = nullptr;
-    TForm2* results = nullptr;
 };
 
-void ResultsWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void ResultsWindowTest::init() {
-    program = StartProgram(2026);
-    main = &program->Form1();
-    results = &program->Form2();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
-
-void ResultsWindowTest::cleanup() {
-    program.reset();
-}
-
 void ResultsWindowTest::windowStartsHiddenAsDesigned() {
-    QVERIFY(!results->isVisible());
-    QCOMPARE(results->objectName(), QStringLiteral("Form2"));
-    QCOMPARE(results->windowTitle(), QStringLiteral("Lumivex - результаты тестирования"));
-    QCOMPARE(results->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(results->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(results->font().pixelSize(), 11);
-    QVERIFY(results->findChildren<QAbstractScrollArea*>().isEmpty());
-    PlayTest(*main, 20);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QTRY_COMPARE(results->frameGeometry(), QRect(206, 47, 464, 381));
-    QCOMPARE(results->Button1->geometry(), QRect(128, 320, 217, 25));
-    QCOMPARE(results->Button1->text(), QStringLiteral("Начать заново"));
-    QCOMPARE(results->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QVERIFY(!form2->isVisible());
+    checkWindowDesign(*form2, "Form2", QStringLiteral("Lumivex - результаты тестирования"));
+    QVERIFY(form2->findChildren<QAbstractScrollArea*>().isEmpty());
+    PlayTest(*program, 20);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QTRY_COMPARE(form2->frameGeometry(), QRect(206, 47, 464, 381));
+    checkPlacement(*form2, QStringLiteral("Button1"), QRect(128, 320, 217, 25));
+    checkButton(*form2->Button1, QStringLiteral("Начать заново"));
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wrapped");
-    QTest::addColumn<bool>("visible");
-    const int left = Qt::AlignLeft | Qt::AlignTop;
     const int right = Qt::AlignRight | Qt::AlignTop;
-    auto row = [](const char* name, QRect g, const QString& text, int px, bool bold,
-                  const QColor& colour, const QColor& background, int alignment,
-                  bool wrapped = false, bool visible = true) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << px << bold << colour
-                            << background << alignment << wrapped << visible;
-    };
-    const QColor black = Qt::black;
-    row("Label12", {295, 0, 66, 28}, QStringLiteral("* в перевёр- нутом виде"), 9, false, Qt::red,
-        Transparent, right, true, false);
-    row("Label1", {8, 8, 153, 25}, QStringLiteral("Уровень интуиции:"), 14, false, black,
-        Transparent, left);
-    row("Label2", {24, 248, 193, 25}, QStringLiteral("Низкий"), 14, true, black,
-        QColor(240, 240, 240), left);
-    row("Label3", {24, 168, 193, 25}, QStringLiteral("Средний"), 14, true, black,
-        QColor(255, 250, 250), left);
-    row("Label4", {24, 96, 193, 25}, QStringLiteral("Выше среднего"), 14, true, black,
-        QColor(250, 250, 255), left);
-    row("Label5", {24, 40, 193, 25}, QStringLiteral("Высокий"), 14, true, black,
-        QColor(250, 255, 250), left);
-    row("Label6", {160, 8, 145, 20}, QStringLiteral("Выше среднего!!"), 14, true, black,
-        Transparent, left);
-    row("Label7", {384, 1, 67, 16}, QStringLiteral("(20/30)"), 11, false, black, Transparent,
-        right);
-    row("Label8", {24, 266, 193, 17}, QStringLiteral("(50 - 63.33%)"), 11, true, black, Transparent,
-        left);
-    row("Label9", {24, 186, 193, 17}, QStringLiteral("(63.33 - 76.67%)"), 11, true, black,
-        Transparent, left);
-    row("Label10", {24, 114, 193, 17}, QStringLiteral("(76.67 - 90%)"), 11, true, black,
-        Transparent, left);
-    row("Label11", {24, 58, 193, 17}, QStringLiteral("(90 - 100%)"), 11, true, black, Transparent,
-        left);
-    row("Label13", {376, 15, 75, 16}, QStringLiteral("[ 66.67% ]"), 11, true, Qt::blue, Transparent,
-        right);
-    row("Label14", {24, 282, 193, 17}, QStringLiteral("или (36.67 - 50%)"), 11, false, black,
-        Transparent, left);
-    row("Label15", {24, 202, 193, 17}, QStringLiteral("или (23.33 - 36.67%)"), 11, false, black,
-        Transparent, left);
-    row("Label16", {24, 130, 193, 17}, QStringLiteral("или (10 - 23.33%)"), 11, false, black,
-        Transparent, left);
-    row("Label17", {24, 71, 193, 17}, QStringLiteral("или (0 - 10%)"), 11, false, black,
-        Transparent, left);
+    addLabelRows({
+        {.name = "Label12",
+         .geometry = QRect(295, 0, 66, 28),
+         .text = QStringLiteral("* в перевёр- нутом виде"),
+         .pixelSize = 9,
+         .colour = Qt::red,
+         .alignment = right,
+         .wrapped = true,
+         .visible = false},
+        {.name = "Label1",
+         .geometry = QRect(8, 8, 153, 25),
+         .text = QStringLiteral("Уровень интуиции:"),
+         .pixelSize = 14},
+        {.name = "Label2",
+         .geometry = QRect(24, 248, 193, 25),
+         .text = QStringLiteral("Низкий"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(240, 240, 240)},
+        {.name = "Label3",
+         .geometry = QRect(24, 168, 193, 25),
+         .text = QStringLiteral("Средний"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(255, 250, 250)},
+        {.name = "Label4",
+         .geometry = QRect(24, 96, 193, 25),
+         .text = QStringLiteral("Выше среднего"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(250, 250, 255)},
+        {.name = "Label5",
+         .geometry = QRect(24, 40, 193, 25),
+         .text = QStringLiteral("Высокий"),
+         .pixelSize = 14,
+         .bold = true,
+         .background = QColor(250, 255, 250)},
+        {.name = "Label6",
+         .geometry = QRect(160, 8, 145, 20),
+         .text = QStringLiteral("Выше среднего!!"),
+         .pixelSize = 14,
+         .bold = true},
+        {.name = "Label7",
+         .geometry = QRect(384, 1, 67, 16),
+         .text = QStringLiteral("(20/30)"),
+         .alignment = right},
+        {.name = "Label8",
+         .geometry = QRect(24, 266, 193, 17),
+         .text = QStringLiteral("(50 - 63.33%)"),
+         .bold = true},
+        {.name = "Label9",
+         .geometry = QRect(24, 186, 193, 17),
+         .text = QStringLiteral("(63.33 - 76.67%)"),
+         .bold = true},
+        {.name = "Label10",
+         .geometry = QRect(24, 114, 193, 17),
+         .text = QStringLiteral("(76.67 - 90%)"),
+         .bold = true},
+        {.name = "Label11",
+         .geometry = QRect(24, 58, 193, 17),
+         .text = QStringLiteral("(90 - 100%)"),
+         .bold = true},
+        {.name = "Label13",
+         .geometry = QRect(376, 15, 75, 16),
+         .text = QStringLiteral("[ 66.67% ]"),
+         .bold = true,
+         .colour = Qt::blue,
+         .alignment = right},
+        {.name = "Label14",
+         .geometry = QRect(24, 282, 193, 17),
+         .text = QStringLiteral("или (36.67 - 50%)")},
+        {.name = "Label15",
+         .geometry = QRect(24, 202, 193, 17),
+         .text = QStringLiteral("или (23.33 - 36.67%)")},
+        {.name = "Label16",
+         .geometry = QRect(24, 130, 193, 17),
+         .text = QStringLiteral("или (10 - 23.33%)")},
+        {.name = "Label17",
+         .geometry = QRect(24, 71, 193, 17),
+         .text = QStringLiteral("или (0 - 10%)")},
+    });
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QColor, background);
-    QFETCH(bool, visible);
-    auto* label = results->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), results->client());
-    QVERIFY(!label->fitsText());
-    QTEST(label->geometry(), "geometry");
-    QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QTEST(label->font().pixelSize(), "pixelSize");
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->colour(), "colour");
-    QTEST(int(label->alignment()), "alignment");
-    QTEST(label->wordWrap(), "wrapped");
-    QCOMPARE(label->isVisibleTo(results), visible);
-    QCOMPARE(label->isTransparent(), !background.isValid());
-    if (background.isValid())
-        QCOMPARE(label->palette().color(QPalette::Window), background);
+    checkLabelRow(*form2);
 }
 
 void ResultsWindowTest::shapesFollowTheLayoutTable_data() {
@@ -182,10 +170,10 @@ void ResultsWindowTest::shapesFollowTheLayoutTable_data() {
 
 void ResultsWindowTest::shapesFollowTheLayoutTable() {
     QFETCH(QString, name);
-    auto* shape = results->findChild<ui::Shape*>(name);
+    QFETCH(QRect, geometry);
+    checkPlacement(*form2, name, geometry);
+    auto* shape = form2->findChild<ui::Shape*>(name);
     QVERIFY(shape);
-    QCOMPARE(shape->parentWidget(), results->client());
-    QTEST(shape->geometry(), "geometry");
     QVERIFY(shape->filled());
     QTEST(shape->fill(), "fill");
     // The bands meet on shared one-pixel outlines; the frame's is twice as wide.
@@ -195,7 +183,7 @@ void ResultsWindowTest::shapesFollowTheLayoutTable() {
 
 void ResultsWindowTest::elementsArePaintedInTheirOrder() {
     QStringList order;
-    for (QObject* child : results->client()->children())
+    for (QObject* child : form2->client()->children())
         order << child->objectName();
     const QStringList expected{"Label12", "Label1",  "Shape1",  "Shape2",  "Shape3",  "Shape4",
                                "Shape5",  "Shape6",  "Label2",  "Label3",  "Label4",  "Label5",
@@ -205,16 +193,16 @@ void ResultsWindowTest::elementsArePaintedInTheirOrder() {
 }
 
 void ResultsWindowTest::onlyTheButtonTakesTheFocus() {
-    PlayTest(*main, 20);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QCOMPARE(QApplication::focusWidget(), results->Button1);
-    for (QWidget* w : results->client()->findChildren<QWidget*>()) {
-        if (w != results->Button1)
+    PlayTest(*program, 20);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QCOMPARE(QApplication::focusWidget(), form2->Button1);
+    for (QWidget* w : form2->client()->findChildren<QWidget*>()) {
+        if (w != form2->Button1)
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
     // Tab has nowhere else to go.
-    QTest::keyClick(results->Button1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), results->Button1);
+    QTest::keyClick(form2->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form2->Button1);
 }
 
 void ResultsWindowTest::aFinishedTestShowsItsAssessment_data() {
@@ -273,18 +261,18 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
     QFETCH(int, top);
     QFETCH(int, height);
     selectMode(mode);
-    PlayTest(*main, rights);
-    QCOMPARE(main->State().RightCount, rights);
-    QVERIFY(!main->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QTEST(results->Label7->text(), "score");
-    QTEST(results->Label13->text(), "percent");
-    QTEST(results->Label6->text(), "level");
-    QTEST(results->Shape6->fill(), "bar");
-    QCOMPARE(results->Shape6->geometry(), QRect(320, top, 25, height));
-    QTEST(results->Label12->isVisible(), "inverted");
+    PlayTest(*program, rights);
+    QCOMPARE(form1->State().RightCount, rights);
+    QVERIFY(!form1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QTEST(form2->Label7->text(), "score");
+    QTEST(form2->Label13->text(), "percent");
+    QTEST(form2->Label6->text(), "level");
+    QTEST(form2->Shape6->fill(), "bar");
+    QCOMPARE(form2->Shape6->geometry(), QRect(320, top, 25, height));
+    QTEST(form2->Label12->isVisible(), "inverted");
     // The bar is drawn where it stands: its colour fills the frame from its top down to 312.
-    const QImage image = results->client()->grab().toImage();
+    const QImage image = form2->client()->grab().toImage();
     QFETCH(QColor, bar);
     QCOMPARE(image.pixelColor(332, top + height / 2), bar);
     if (top > 40)
@@ -309,22 +297,22 @@ void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore() {
     QFETCH(int, rights);
     QFETCH(QString, hint);
     selectMode(mode);
-    PlayTest(*main, rights);
-    QVERIFY(QTest::qWaitForWindowActive(results));
+    PlayTest(*program, rights);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     for (const char* name : {"Label7", "Label6", "Label13"})
-        QCOMPARE(results->findChild<QLabel*>(QString::fromLatin1(name))->toolTip(), hint);
+        QCOMPARE(form2->findChild<QLabel*>(QString::fromLatin1(name))->toolTip(), hint);
     // The rest of the window carries no hint of it.
-    for (QWidget* w : results->client()->findChildren<QWidget*>()) {
-        if (w != results->Label7 && w != results->Label6 && w != results->Label13)
+    for (QWidget* w : form2->client()->findChildren<QWidget*>()) {
+        if (w != form2->Label7 && w != form2->Label6 && w != form2->Label13)
             QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
     }
 }
 
 void ResultsWindowTest::hoveringTheScoreShowsItsChance() {
-    PlayTest(*main, 20);
-    QVERIFY(QTest::qWaitForWindowActive(results));
+    PlayTest(*program, 20);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     // Through the tool-tip machinery, which finds the label under the pointer.
-    for (ui::Label* label : {results->Label7, results->Label6, results->Label13}) {
+    for (ui::Label* label : {form2->Label7, form2->Label6, form2->Label13}) {
         Hover(label);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), AtLeast + "4.94% (примерно 1 из 20)");
@@ -347,72 +335,67 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QFETCH(int, mode);
     QFETCH(bool, byClosing);
     selectMode(mode);
-    PlayTest(*main, 17);
-    QVERIFY(QTest::qWaitForWindowActive(results));
+    PlayTest(*program, 17);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     if (byClosing)
-        results->close();
+        form2->close();
     else
-        QTest::mouseClick(results->Button1, Qt::LeftButton);
-    QVERIFY(!results->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::mouseClick(form2->Button1, Qt::LeftButton);
+    QVERIFY(!form2->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form1));
     QCOMPARE(mainText("Label6"), QStringLiteral("0"));
     QCOMPARE(mainText("Label5"), QStringLiteral("0"));
     QCOMPARE(mainText("Label4"), QStringLiteral("0"));
     QCOMPARE(mainText("Label8"), QStringLiteral("[ 0% ]"));
-    QCOMPARE(main->State().CardCount, 0);
-    QCOMPARE(main->State().Mode, mode);
+    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(form1->State().Mode, mode);
     QTEST(mainText("Label11"), "caption");
-    QCOMPARE(QApplication::focusWidget(), main->Button1);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
     // The keys work at once.
-    QTest::keyClick(main->Button1, Qt::Key_4, Qt::NoModifier);
-    QVERIFY(main->Timer1->isEnabled());
-    QCOMPARE(main->State().ChoseWhite, 1);
+    QTest::keyClick(form1->Button1, Qt::Key_4, Qt::NoModifier);
+    QVERIFY(form1->Timer1->isEnabled());
+    QCOMPARE(form1->State().ChoseWhite, 1);
 }
 
 void ResultsWindowTest::everyShowingAssessesAfresh() {
-    QSignalSpy ended(main, &TForm1::testEnded);
-    PlayTest(*main, 3);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QVERIFY(results->Label12->isVisible());
-    QTest::keyClick(results->Button1, Qt::Key_Space);
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    PlayTest(*main, 22);
+    QSignalSpy ended(form1, &TForm1::testEnded);
+    PlayTest(*program, 3);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QVERIFY(form2->Label12->isVisible());
+    QTest::keyClick(form2->Button1, Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    PlayTest(*program, 22);
     QCOMPARE(ended.count(), 2);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QCOMPARE(results->Label7->text(), QStringLiteral("(22/30)"));
-    QCOMPARE(results->Label6->text(), QStringLiteral("Средний!"));
-    QVERIFY(!results->Label12->isVisible());
-    QCOMPARE(results->Shape6->geometry(), QRect(320, 181, 25, 131));
-    QCOMPARE(results->Label7->toolTip(), AtLeast + "0.81% (примерно 1 из 120)");
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QCOMPARE(form2->Label7->text(), QStringLiteral("(22/30)"));
+    QCOMPARE(form2->Label6->text(), QStringLiteral("Средний!"));
+    QVERIFY(!form2->Label12->isVisible());
+    QCOMPARE(form2->Shape6->geometry(), QRect(320, 181, 25, 131));
+    QCOMPARE(form2->Label7->toolTip(), AtLeast + "0.81% (примерно 1 из 120)");
 }
 
 void ResultsWindowTest::showingOutsideATestChangesNothing() {
-    PlayTest(*main, 25);
-    QVERIFY(QTest::qWaitForWindowActive(results));
-    QTest::mouseClick(results->Button1, Qt::LeftButton);
+    PlayTest(*program, 25);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QTest::mouseClick(form2->Button1, Qt::LeftButton);
     selectMode(trials::Training);
-    QTest::mouseClick(main->Button2, Qt::LeftButton);
-    main->Timer1->fire();
-    main->Timer2->fire();
-    const QImage before = results->client()->grab().toImage();
-    results->show();
-    QCOMPARE(results->Label7->text(), QStringLiteral("(25/30)"));
-    QCOMPARE(results->client()->grab().toImage(), before);
+    PlayTrial(*form1, form1->Button2);
+    const QImage before = form2->client()->grab().toImage();
+    form2->show();
+    QCOMPARE(form2->Label7->text(), QStringLiteral("(25/30)"));
+    QCOMPARE(form2->client()->grab().toImage(), before);
 }
 
 void ResultsWindowTest::trainingNeverShowsTheResults() {
-    QSignalSpy ended(main, &TForm1::testEnded);
+    QSignalSpy ended(form1, &TForm1::testEnded);
     selectMode(trials::Training);
     for (int card = 0; card < 150; ++card) {
-        QTest::mouseClick(card % 2 ? static_cast<QWidget*>(main->Shape2) : main->Button2,
-                          Qt::LeftButton);
-        main->Timer1->fire();
-        main->Timer2->fire();
-        QVERIFY(!results->isVisible());
+        PlayTrial(*form1, card % 2 ? static_cast<QWidget*>(form1->Shape2) : form1->Button2);
+        QVERIFY(!form2->isVisible());
     }
-    QCOMPARE(main->State().CardCount, 150);
+    QCOMPARE(form1->State().CardCount, 150);
     QCOMPARE(mainText("Label6"), QStringLiteral("150"));
-    QVERIFY(main->isVisible());
+    QVERIFY(form1->isVisible());
     QCOMPARE(ended.count(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "Fonts.h"
-#include "StartedProgram.h"
+#include "LayoutRows.h"
+#include "PlayedTest.h"
+#include "ProgramTest.h"
 #include "Unit3.h"
 #include "Unit4.h"
 
@@ -20,13 +22,13 @@ bool isOneSentence(const QString& text) {
 
 } // namespace
 
-class AboutWindowTest : public QObject {
+class AboutWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    AboutWindowTest()
+        : ProgramTest(7) {}
 
+private slots:
     void windowStartsHiddenAsDesigned();
     void labelsFollowTheLayoutTable_data();
     void labelsFollowTheLayoutTable();
@@ -42,116 +44,65 @@ private slots:
 
 private:
     void open() {
-        main->N5->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(about));
+        form1->N5->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(form3));
     }
     QList<QWidget*> elements() const {
         QList<QWidget*> all;
-        for (QWidget* w : about->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* w : form3->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             all << w;
         return all;
     }
-
-    std::unique_ptr<shell::Program> program;
-    TForm1* main = nullptr;
-    TForm3* about = nullptr;
 };
 
-void AboutWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void AboutWindowTest::init() {
-    program = StartProgram(7);
-    main = &program->Form1();
-    about = &program->Form3();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
-
-void AboutWindowTest::cleanup() {
-    program.reset();
-}
-
 void AboutWindowTest::windowStartsHiddenAsDesigned() {
-    QVERIFY(!about->isVisible());
-    QCOMPARE(about->objectName(), QStringLiteral("Form3"));
-    QCOMPARE(about->windowTitle(), QStringLiteral("Lumivex 0.3 - О программе"));
-    QCOMPARE(about->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(about->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(about->font().pixelSize(), 11);
+    QVERIFY(!form3->isVisible());
+    checkWindowDesign(*form3, "Form3", QStringLiteral("Lumivex 0.3 - О программе"));
     open();
-    QTRY_COMPARE(about->frameGeometry(), QRect(266, 114, 315, 391));
-    QCOMPARE(about->Button1->parentWidget(), about->client());
-    QCOMPARE(about->Button1->geometry(), QRect(104, 336, 81, 17));
-    QCOMPARE(about->Button1->text(), QStringLiteral("OK"));
-    QCOMPARE(about->Button1->font().family(), ui::font(ui::MsSansSerif, 11).family());
-    QCOMPARE(about->Button1->font().pixelSize(), 11);
+    QTRY_COMPARE(form3->frameGeometry(), QRect(266, 114, 315, 391));
+    checkPlacement(*form3, QStringLiteral("Button1"), QRect(104, 336, 81, 17));
+    checkButton(*form3->Button1, QStringLiteral("OK"));
 }
 
 void AboutWindowTest::labelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry"); // width or height -1: the label fits its text that way
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("italic");
-    QTest::addColumn<bool>("wrapped");
-    auto row = [](const char* name, QRect g, const QString& text, bool bold, bool italic,
-                  bool wrapped) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << bold << italic << wrapped;
-    };
-    row("Label1", {16, 16, -1, -1}, QStringLiteral("Lumivex 0.3"), true, false, false);
-    row("Label2", {16, 133, 268, -1}, Ours, false, false, true);
-    row("Label5", {16, 48, -1, -1}, Ours, false, false, false);
-    row("Label6", {16, 32, -1, -1}, Ours, false, true, false);
-    row("Label7", {16, 208, 273, -1},
-        QStringLiteral("Необходимо с помощью интуиции определить цвет закрытой карты (белый или "
-                       "чёрный), и после этого выбрать один из двух вариантов. После этого карта "
-                       "на какое-то время открывается, и вы смотрите - правильно определили или "
-                       "нет :)"),
-        false, false, true);
-    row("Label10", {16, 192, -1, -1}, QStringLiteral("Краткое описание метода:"), true, false,
-        false);
-    row("Label3", {16, 296, 281, 29},
-        QStringLiteral("Help к программе не нужен, т.к. интерфейс интуитивно понятен :)))))"), true,
-        true, true);
-    row("Label4", {16, 72, 289, 41}, Ours, false, false, true);
-    row("Label8", {16, 120, -1, -1}, QStringLiteral("Краткое описание:"), true, false, false);
+    addLabelRows({
+        {.name = "Label1",
+         .geometry = QRect(16, 16, -1, -1),
+         .text = QStringLiteral("Lumivex 0.3"),
+         .bold = true},
+        {.name = "Label2", .geometry = QRect(16, 133, 268, -1), .text = Ours, .wrapped = true},
+        {.name = "Label5", .geometry = QRect(16, 48, -1, -1), .text = Ours},
+        {.name = "Label6", .geometry = QRect(16, 32, -1, -1), .text = Ours, .italic = true},
+        {.name = "Label7",
+         .geometry = QRect(16, 208, 273, -1),
+         .text = QStringLiteral(
+             "Необходимо с помощью интуиции определить цвет закрытой карты (белый или "
+             "чёрный), и после этого выбрать один из двух вариантов. После этого карта "
+             "на какое-то время открывается, и вы смотрите - правильно определили или "
+             "нет :)"),
+         .wrapped = true},
+        {.name = "Label10",
+         .geometry = QRect(16, 192, -1, -1),
+         .text = QStringLiteral("Краткое описание метода:"),
+         .bold = true},
+        {.name = "Label3",
+         .geometry = QRect(16, 296, 281, 29),
+         .text =
+             QStringLiteral("Help к программе не нужен, т.к. интерфейс интуитивно понятен :)))))"),
+         .bold = true,
+         .italic = true,
+         .wrapped = true},
+        {.name = "Label4", .geometry = QRect(16, 72, 289, 41), .text = Ours, .wrapped = true},
+        {.name = "Label8",
+         .geometry = QRect(16, 120, -1, -1),
+         .text = QStringLiteral("Краткое описание:"),
+         .bold = true},
+    });
 }
 
 void AboutWindowTest::labelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
     open();
-    auto* label = about->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), about->client());
-    QCOMPARE(label->pos(), geometry.topLeft());
-    QCOMPARE(label->fitsText(), geometry.height() < 0);
-    if (geometry.width() < 0) {
-        QCOMPARE(label->size(), label->sizeHint());
-    } else if (geometry.height() < 0) {
-        // Keeps its width and takes the height its text needs there, no more and no less.
-        QCOMPARE(label->width(), geometry.width());
-        const QRect needed =
-            QFontMetrics(label->font())
-                .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
-        QVERIFY(needed.height() > QFontMetrics(label->font()).height());
-        QCOMPARE(label->height(), needed.height());
-    } else {
-        QCOMPARE(label->size(), geometry.size());
-    }
-    if (text != Ours)
-        QCOMPARE(label->text(), text);
-    QVERIFY(!label->text().isEmpty());
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QCOMPARE(label->font().pixelSize(), 11);
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->font().italic(), "italic");
-    QTEST(label->wordWrap(), "wrapped");
-    QCOMPARE(label->colour(), QColor(Qt::black));
-    QVERIFY(label->isTransparent());
-    QVERIFY(label->isVisible());
+    checkLabelRow(*form3);
 }
 
 void AboutWindowTest::nothingOverlapsOrLeavesTheWindow() {
@@ -159,7 +110,7 @@ void AboutWindowTest::nothingOverlapsOrLeavesTheWindow() {
     const QList<QWidget*> all = elements();
     QCOMPARE(all.size(), 10);
     for (QWidget* w : all) {
-        QVERIFY2(about->client()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY2(form3->client()->rect().contains(w->geometry()), qPrintable(w->objectName()));
         if (auto* label = qobject_cast<ui::Label*>(w); label && label->wordWrap()) {
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                      qPrintable(label->objectName() + QStringLiteral(" cuts its text off")));
@@ -175,13 +126,13 @@ void AboutWindowTest::nothingOverlapsOrLeavesTheWindow() {
 }
 
 void AboutWindowTest::ourTextsSayWhatTheyMust() {
-    const QString purpose = about->Label2->text();
+    const QString purpose = form3->Label2->text();
     QVERIFY(isOneSentence(purpose));
     QVERIFY(purpose.contains(QStringLiteral("Lumivex")));
     QVERIFY(purpose.contains(QStringLiteral("интуици")));
-    QVERIFY(about->Label5->text().contains(QStringLiteral("Lumivex")));
-    QVERIFY(about->Label6->text().startsWith(QLatin1Char('[')));
-    QVERIFY(about->Label6->text().endsWith(QLatin1Char(']')));
+    QVERIFY(form3->Label5->text().contains(QStringLiteral("Lumivex")));
+    QVERIFY(form3->Label6->text().startsWith(QLatin1Char('[')));
+    QVERIFY(form3->Label6->text().endsWith(QLatin1Char(']')));
 
     // The licence named is the one the sources are under.
     QFile file(QStringLiteral(LUMIVEX_LICENSE_FILE));
@@ -189,36 +140,35 @@ void AboutWindowTest::ourTextsSayWhatTheyMust() {
     const QString first = QString::fromUtf8(file.readLine()).trimmed();
     QVERIFY(first.endsWith(QStringLiteral(" License")));
     const QString licence = first.chopped(int(QStringLiteral(" License").size()));
-    const QString freedom = about->Label4->text();
+    const QString freedom = form3->Label4->text();
     QVERIFY(isOneSentence(freedom));
     QVERIFY(freedom.contains(QStringLiteral("свободн")));
     QVERIFY2(freedom.contains(licence), qPrintable(licence));
 }
 
 void AboutWindowTest::menuItemShowsTheWindowModeless() {
-    QVERIFY(!about->isVisible());
+    QVERIFY(!form3->isVisible());
     open();
-    QVERIFY(about->isVisible());
-    QCOMPARE(about->windowModality(), Qt::NonModal);
+    QVERIFY(form3->isVisible());
+    QCOMPARE(form3->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
     // The main window goes on taking choices while the About window is open.
-    QTest::mouseClick(main->Shape2, Qt::LeftButton);
-    main->Timer1->fire();
-    QCOMPARE(main->State().CardCount, 1);
-    QVERIFY(main->isVisible());
-    QVERIFY(about->isVisible());
+    ChooseAndOpen(*form1, form1->Shape2);
+    QCOMPARE(form1->State().CardCount, 1);
+    QVERIFY(form1->isVisible());
+    QVERIFY(form3->isVisible());
 }
 
 void AboutWindowTest::aSecondClickOnlyBringsItForward() {
     open();
-    about->move(300, 200);
-    QTRY_COMPARE(about->frameGeometry().topLeft(), QPoint(300, 200));
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    QVERIFY(!about->isActiveWindow());
-    main->N5->trigger();
-    QTRY_VERIFY(about->isActiveWindow());
-    QCOMPARE(about->frameGeometry().topLeft(), QPoint(300, 200));
+    form3->move(300, 200);
+    QTRY_COMPARE(form3->frameGeometry().topLeft(), QPoint(300, 200));
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QVERIFY(!form3->isActiveWindow());
+    form1->N5->trigger();
+    QTRY_VERIFY(form3->isActiveWindow());
+    QCOMPARE(form3->frameGeometry().topLeft(), QPoint(300, 200));
     int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         shown += qobject_cast<TForm3*>(w) && w->isVisible();
@@ -233,20 +183,20 @@ void AboutWindowTest::closingHidesTheWindow_data() {
 
 void AboutWindowTest::closingHidesTheWindow() {
     QFETCH(bool, byOk);
-    QPointer<TForm3> window = about;
+    QPointer<TForm3> window = form3;
     open();
-    byOk ? QTest::mouseClick(about->Button1, Qt::LeftButton) : (void)about->close();
-    QVERIFY(!about->isVisible());
+    byOk ? QTest::mouseClick(form3->Button1, Qt::LeftButton) : (void)form3->close();
+    QVERIFY(!form3->isVisible());
     QCoreApplication::processEvents();
     QVERIFY(window); // hidden, not destroyed
-    QVERIFY(main->isVisible());
+    QVERIFY(form1->isVisible());
     open();
-    QVERIFY(about->isVisible());
+    QVERIFY(form3->isVisible());
 }
 
 void AboutWindowTest::editionLineIsReplacedForGood() {
     open();
-    ui::Label* line = about->Label6;
+    ui::Label* line = form3->Label6;
     const QString edition = line->text();
     QTest::mouseClick(line, Qt::LeftButton);
     const QString community = line->text();
@@ -255,10 +205,10 @@ void AboutWindowTest::editionLineIsReplacedForGood() {
     QVERIFY(community.endsWith(QLatin1Char(']')));
     QVERIFY(line->font().italic());
     QCOMPARE(line->size(), line->sizeHint());
-    QVERIFY(about->client()->rect().contains(line->geometry()));
+    QVERIFY(form3->client()->rect().contains(line->geometry()));
     QTest::mouseClick(line, Qt::LeftButton);
     QCOMPARE(line->text(), community);
-    QTest::mouseClick(about->Button1, Qt::LeftButton);
+    QTest::mouseClick(form3->Button1, Qt::LeftButton);
     open();
     QCOMPARE(line->text(), community);
 }
@@ -287,10 +237,10 @@ void AboutWindowTest::windowsCarryTheProgramIcon() {
     }
     QVERIFY(colours.size() <= 16);
 
-    const QMap<QString, QWidget*> windows{{QStringLiteral("Form1"), main},
-                                          {QStringLiteral("Form3"), about},
-                                          {QStringLiteral("Form4"), &program->Form4()},
-                                          {QStringLiteral("Form6"), &program->Form6()}};
+    const QMap<QString, QWidget*> windows{{QStringLiteral("Form1"), form1},
+                                          {QStringLiteral("Form3"), form3},
+                                          {QStringLiteral("Form4"), form4},
+                                          {QStringLiteral("Form6"), form6}};
     QWidget* w = windows.value(window);
     QVERIFY(w);
     const QPixmap pixmap = w->windowIcon().pixmap(QSize(32, 32), qreal(scale));

@@ -3,7 +3,7 @@
 // test with each stop announced.
 #include "Hints.h"
 #include "PlayedTest.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Typing.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -56,13 +56,13 @@ void collectLeaves(QAccessibleInterface* i, QList<QAccessibleInterface*>& leaves
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    AccessibilityTest()
+        : ProgramTest(3033) {}
 
+private slots:
     void everyControlOfEveryWindowIsNamed();
     void namesFollowWhatTheWindowsShow_data();
     void namesFollowWhatTheWindowsShow();
@@ -70,24 +70,23 @@ private slots:
 
 private:
     QWidget* window(const QString& name) const {
-        const QMap<QString, QWidget*> windows{{"main", main},
-                                              {"results", &program->Form2()},
-                                              {"about", &program->Form3()},
-                                              {"keys", &program->Form4()},
-                                              {"quotes", &program->Form6()}};
+        const QMap<QString, QWidget*> windows{{"main", form1},
+                                              {"results", form2},
+                                              {"about", form3},
+                                              {"keys", form4},
+                                              {"quotes", form6}};
         return windows.value(name);
     }
     /// Chooses so that the guess comes out right or wrong, and opens the card.
     void choose(bool right) {
-        const bool white = NextCardIsWhite(*main);
-        QTest::mouseClick(white == right ? main->Button1 : main->Button2, Qt::LeftButton);
-        main->Timer1->fire();
+        const bool white = program->NextCardIsWhite();
+        ChooseAndOpen(*form1, white == right ? form1->Button1 : form1->Button2);
     }
     /// Opens a card of the given colour, after as many whole trials as that takes.
     void openCard(bool white) {
-        while (NextCardIsWhite(*main) != white) {
+        while (program->NextCardIsWhite() != white) {
             choose(true);
-            main->Timer2->fire();
+            form1->Timer2->fire();
         }
         choose(true);
     }
@@ -101,32 +100,15 @@ private:
         QAccessibleInterface* focus = accessible(active)->focusChild();
         return focus ? focus->text(QAccessible::Name) : QStringLiteral("(no focus)");
     }
-
-    std::unique_ptr<shell::Program> program;
-    TForm1* main = nullptr;
 };
-
-void AccessibilityTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void AccessibilityTest::init() {
-    program = StartProgram(3033);
-    main = &program->Form1();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
-
-void AccessibilityTest::cleanup() {
-    program.reset();
-}
 
 void AccessibilityTest::everyControlOfEveryWindowIsNamed() {
     // Each window once as it first appears: the results after a test, the others opened.
-    PlayTest(*main, 17);
-    QVERIFY(QTest::qWaitForWindowActive(&program->Form2()));
-    program->Form3().showInFront();
-    program->Form4().showInFront();
-    program->Form6().Timer1->fire();
+    PlayTest(*program, 17);
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    form3->showInFront();
+    form4->showInFront();
+    form6->Timer1->fire();
     for (const QString& name : QStringList{"main", "results", "about", "keys", "quotes"}) {
         QList<QAccessibleInterface*> leaves;
         collectLeaves(accessible(window(name)), leaves);
@@ -152,25 +134,25 @@ void AccessibilityTest::everyControlOfEveryWindowIsNamed() {
 void AccessibilityTest::run(const QString& step) {
     if (step == "right" || step == "wrong") {
         choose(step == "right");
-        main->Timer2->fire();
+        form1->Timer2->fire();
     } else if (step == "white" || step == "black") {
         openCard(step == "white");
     } else if (step == "cover") {
-        main->Timer2->fire();
+        form1->Timer2->fire();
     } else if (step == "tab") {
         press("Tab");
     } else if (step == "restart") {
-        QTest::mouseClick(main->Button7, Qt::LeftButton);
+        QTest::mouseClick(form1->Button7, Qt::LeftButton);
     } else if (step == "hide-counts") {
-        QTest::mouseClick(main->Button3, Qt::LeftButton);
+        QTest::mouseClick(form1->Button3, Qt::LeftButton);
     } else if (step == "training") {
-        main->N8->trigger();
+        form1->N8->trigger();
     } else if (step.startsWith("test")) {
-        PlayTest(*main, step.mid(4).toInt());
-        QVERIFY(QTest::qWaitForWindowActive(&program->Form2()));
+        PlayTest(*program, step.mid(4).toInt());
+        QVERIFY(QTest::qWaitForWindowActive(form2));
     } else if (step == "change-white") {
-        program->Form4().showInFront();
-        QTest::mouseClick(program->Form4().Button2, Qt::LeftButton);
+        form4->showInFront();
+        QTest::mouseClick(form4->Button2, Qt::LeftButton);
     } else {
         QFAIL(qPrintable("no step " + step));
     }
@@ -322,32 +304,31 @@ void AccessibilityTest::theKeyboardAloneRunsATestAndEveryStopIsAnnounced() {
             type("6");
         else
             press("Space");
-        main->Timer1->fire();
-        rights += main->State().LastCorrect;
-        QCOMPARE(nameOf(main->Shape1), main->State().CardIsBlack ? OpenBlack : OpenWhite);
-        QCOMPARE(main->State().ChoseWhite, int(white));
-        QCOMPARE(nameOf(main->Label5), QStringLiteral("Правильных: %1").arg(rights));
-        QCOMPARE(nameOf(main->Label4), QStringLiteral("Неправильных: %1").arg(card - rights));
-        main->Timer2->fire();
+        form1->Timer1->fire();
+        rights += form1->State().LastCorrect;
+        QCOMPARE(nameOf(form1->Shape1), form1->State().CardIsBlack ? OpenBlack : OpenWhite);
+        QCOMPARE(form1->State().ChoseWhite, int(white));
+        QCOMPARE(nameOf(form1->Label5), QStringLiteral("Правильных: %1").arg(rights));
+        QCOMPARE(nameOf(form1->Label4), QStringLiteral("Неправильных: %1").arg(card - rights));
+        form1->Timer2->fire();
         if (card < 30)
-            QCOMPARE(nameOf(main->Shape1), Covered);
+            QCOMPARE(nameOf(form1->Shape1), Covered);
     }
 
     // The results take the keyboard on "Начать заново", which Enter presses.
-    TForm2& results = program->Form2();
-    QVERIFY(QTest::qWaitForWindowActive(&results));
+    QVERIFY(QTest::qWaitForWindowActive(form2));
     QCOMPARE(announced(), QStringLiteral("Начать заново"));
-    QCOMPARE(nameOf(results.Label7), QStringLiteral("Счёт: (%1/30)").arg(rights));
+    QCOMPARE(nameOf(form2->Label7), QStringLiteral("Счёт: (%1/30)").arg(rights));
     press("Enter");
 
     // Back in a zeroed main window, with the keyboard on "+".
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    QVERIFY(!results.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QVERIFY(!form2->isVisible());
     QCOMPARE(announced(), stops.first());
-    QCOMPARE(nameOf(main->Label5), QStringLiteral("Правильных: 0"));
-    QCOMPARE(nameOf(main->Label4), QStringLiteral("Неправильных: 0"));
-    QCOMPARE(nameOf(main->Label6), QStringLiteral("Всего: 0"));
-    QCOMPARE(nameOf(main->Shape1), Covered);
+    QCOMPARE(nameOf(form1->Label5), QStringLiteral("Правильных: 0"));
+    QCOMPARE(nameOf(form1->Label4), QStringLiteral("Неправильных: 0"));
+    QCOMPARE(nameOf(form1->Label6), QStringLiteral("Всего: 0"));
+    QCOMPARE(nameOf(form1->Shape1), Covered);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,5 +1,7 @@
 #include "DisplayChoice.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,7 @@ struct Case {
     DisplaySurroundings surroundings;
     std::string platform; // what Qt is pointed at; empty: its own or the user's choice
     bool usable;
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class ChoiceOfPlatform : public testing::TestWithParam<Case> {};
@@ -94,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"offscreen_without_a_display", Choosing(Nothing(), "offscreen:configfile=c.json"), "",
              true},
         Case{"a_platform_of_its_own_kind", Choosing(Nothing(), "vnc"), "", true}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // What a user reads when no window can open: one line, Russian then English.
 TEST(MissingDisplay, SaysWhatIsMissingInOneLine) {

@@ -1,20 +1,22 @@
 // Ten thousand training trials through the real main window, by mouse, buttons and keys, with
 // the window painting as it goes: the process keeps the memory it had.
+#include "PlayedTest.h"
+#include "ProgramTest.h"
 #include "ResidentMemory.h"
-#include "StartedProgram.h"
+#include "Unit1.h"
+#include "Unit6.h"
 
 #include <QtTest>
 
-class MainWindowSoakTest : public QObject {
+class MainWindowSoakTest : public ProgramTest {
     Q_OBJECT
+public:
+    MainWindowSoakTest()
+        : ProgramTest(10000) {}
+
 private slots:
-    void initTestCase();
     void tenThousandRevealsKeepTheProcessMemoryFlat();
 };
-
-void MainWindowSoakTest::initTestCase() {
-    shell::ConfigureApplication();
-}
 
 void MainWindowSoakTest::tenThousandRevealsKeepTheProcessMemoryFlat() {
     constexpr int WarmUp = 1000;
@@ -24,44 +26,40 @@ void MainWindowSoakTest::tenThousandRevealsKeepTheProcessMemoryFlat() {
     constexpr long ResidentMargin = 4L << 20;
     constexpr long HeapMargin = 160L << 10;
 
-    auto program = StartProgram(10000);
-    TForm1& form = program->Form1();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.N8->trigger();
-    QCOMPARE(form.State().Mode, trials::Training);
+    form1->N8->trigger();
+    QCOMPARE(form1->State().Mode, trials::Training);
 
     int trials = 0;
     auto trial = [&] {
         switch (trials++ % 6) {
         case 0:
-            QTest::mouseClick(form.Shape2, Qt::LeftButton);
+            QTest::mouseClick(form1->Shape2, Qt::LeftButton);
             break;
         case 1:
-            QTest::mouseClick(form.Shape3, Qt::RightButton);
+            QTest::mouseClick(form1->Shape3, Qt::RightButton);
             break;
         case 2:
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(form1->Button1, Qt::LeftButton);
             break;
         case 3:
-            QTest::mouseClick(form.Button2, Qt::LeftButton);
+            QTest::mouseClick(form1->Button2, Qt::LeftButton);
             break;
         case 4:
-            QTest::keyClick(&form, Qt::Key_4, Qt::NoModifier);
+            QTest::keyClick(form1, Qt::Key_4, Qt::NoModifier);
             break;
         default:
-            QTest::keyClick(&form, Qt::Key_6, Qt::NoModifier);
+            QTest::keyClick(form1, Qt::Key_6, Qt::NoModifier);
             break;
         }
-        form.Timer1->fire();
-        form.Timer2->fire();
+        TickTrialTimers(*form1);
         if (trials % 10 == 0)
             QCoreApplication::processEvents(); // paint what changed
         if (trials % 1000 == 0)
-            program->Form6().Timer1->fire(); // a minute passes: a new quotation
+            form6->Timer1->fire(); // a minute passes: a new quotation
     };
     for (int i = 0; i < WarmUp; ++i)
         trial();
-    form.Button7->click();
+    form1->Button7->click();
     QCoreApplication::processEvents();
     const memory::Snapshot before;
 
@@ -70,13 +68,13 @@ void MainWindowSoakTest::tenThousandRevealsKeepTheProcessMemoryFlat() {
     QCoreApplication::processEvents();
     const memory::Snapshot after;
 
-    const auto& s = form.State();
+    const auto& s = form1->State();
     QCOMPARE(s.CardCount, Reveals);
     QCOMPARE(s.RightCount + s.WrongCount, Reveals);
-    QCOMPARE(form.Label6->text(), QString::number(Reveals));
-    QCOMPARE(form.Label5->text(), QString::number(s.RightCount));
-    QCOMPARE(form.Label4->text(), QString::number(s.WrongCount));
-    QCOMPARE(form.Label8->text(),
+    QCOMPARE(form1->Label6->text(), QString::number(Reveals));
+    QCOMPARE(form1->Label5->text(), QString::number(s.RightCount));
+    QCOMPARE(form1->Label4->text(), QString::number(s.WrongCount));
+    QCOMPARE(form1->Label8->text(),
              QStringLiteral("[ %1.%2% ]")
                  .arg(s.RightCount * 10000 / Reveals / 100)
                  .arg(s.RightCount * 10000 / Reveals % 100, 2, 10, QLatin1Char('0')));

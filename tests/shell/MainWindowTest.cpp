@@ -1,8 +1,10 @@
 #include "Fonts.h"
 #include "Hints.h"
+#include "LayoutRows.h"
 #include "PlayedTest.h"
 #include "PracticeTexts.h"
 #include "Program.h"
+#include "ProgramTest.h"
 #include "Unit1.h"
 
 #include <QActionGroup>
@@ -21,13 +23,13 @@ const QString H = QStringLiteral(
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ProgramTest {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    MainWindowTest()
+        : ProgramTest(20261222) {}
 
+private slots:
     void windowOpensAsDesigned();
     void labelsFollowTheLayoutTable_data();
     void labelsFollowTheLayoutTable();
@@ -59,120 +61,87 @@ private slots:
 
 private:
     template <typename T> T* child(const char* name) {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        T* found = form1->findChild<T*>(QString::fromLatin1(name));
         if (!found)
             qFatal("no %s", name);
         return found;
     }
-    void trial(QWidget* target) {
-        QTest::mouseClick(target, Qt::LeftButton);
-        form->Timer1->fire();
-        form->Timer2->fire();
-    }
     QString text(const char* name) { return child<QLabel>(name)->text(); }
-
-    std::unique_ptr<TForm1> form;
 };
 
-void MainWindowTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void MainWindowTest::init() {
-    form = std::make_unique<TForm1>();
-    form->Timer1->setManual(true);
-    form->Timer2->setManual(true);
-    form->Random().Seed(20261222);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-}
-
-void MainWindowTest::cleanup() {
-    form.reset();
-}
-
 void MainWindowTest::windowOpensAsDesigned() {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Lumivex 0.3"));
-    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
-    QTRY_COMPARE(form->frameGeometry(), QRect(194, 107, 483, 320));
-    QCOMPARE(form->palette().color(QPalette::Window), QColor(255, 251, 240));
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
-    QCOMPARE(form->Shape4->x(), 200);
-    QVERIFY(form->Timer2->isEnabled());
-    QVERIFY(!form->Timer1->isEnabled());
-    QCOMPARE(form->Timer1->interval(), 1);
-    QCOMPARE(form->Timer2->interval(), 500);
-    QVERIFY(!form->Label13->text().isEmpty());
-    QCOMPARE(form->State().Mode, 1);
+    checkWindowDesign(*form1, "Form1", QStringLiteral("Lumivex 0.3"));
+    QTRY_COMPARE(form1->frameGeometry(), QRect(194, 107, 483, 320));
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    QCOMPARE(form1->Shape4->x(), 200);
+    QVERIFY(form1->Timer2->isEnabled());
+    QVERIFY(!form1->Timer1->isEnabled());
+    QCOMPARE(form1->Timer1->interval(), 1);
+    QCOMPARE(form1->Timer2->interval(), 500);
+    QVERIFY(!form1->Label13->text().isEmpty());
+    QCOMPARE(form1->State().Mode, 1);
     // The first cover, half a second after start-up, changes nothing visible.
-    const QImage before = form->grab().toImage();
-    form->Timer2->fire();
-    QCOMPARE(form->grab().toImage(), before);
+    const QImage before = form1->grab().toImage();
+    form1->Timer2->fire();
+    QCOMPARE(form1->grab().toImage(), before);
 }
 
 void MainWindowTest::labelsFollowTheLayoutTable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wrapped");
-    QTest::addColumn<bool>("visible");
-    QTest::addColumn<QString>("hint");
-    const int left = Qt::AlignLeft | Qt::AlignTop;
-    auto row = [](const char* name, QRect g, const QString& text, bool bold, QColor colour,
-                  int alignment, bool wrapped, bool visible, const QString& hint = QString()) {
-        QTest::newRow(name) << QString::fromLatin1(name) << g << text << bold << colour << alignment
-                            << wrapped << visible << hint;
-    };
-    row("Label16", {8, 0, 129, 33}, QStringLiteral("30 минут прошли. На сегодня всё :)))"), true,
-        Qt::red, left, true, false);
-    row("Label1", {208, 32, -1, -1}, QStringLiteral("Правильных:"), false, Qt::black, left, false,
-        true);
-    row("Label2", {208, 16, -1, -1}, QStringLiteral("Неправильных:"), false, Qt::black, left, false,
-        true);
-    row("Label3", {208, 48, -1, -1}, QStringLiteral("Всего:"), false, Qt::black, left, false, true);
-    row("Label5", {312, 32, 41, 17}, QStringLiteral("0"), false, Qt::black, left, false, true);
-    row("Label4", {312, 16, 41, 17}, QStringLiteral("0"), false, Qt::black, left, false, true);
-    row("Label6", {312, 48, 145, 17}, QStringLiteral("0   (осталось 30)"), false, Qt::black, left,
-        false, true);
-    row("Label8", {352, 32, 73, 17}, QStringLiteral("[ 0% ]"), false, Qt::black, left, false, true);
-    row("Label7", {208, 64, -1, -1}, QStringLiteral("Подряд:"), false, Qt::red, left, false, false);
-    row("Label9", {312, 64, 41, 17}, QStringLiteral("0"), false, Qt::red, left, false, false);
-    row("Label11", {344, 242, 125, 26}, QStringLiteral("Проверка (30 карт)"), false, Silver,
-        Qt::AlignRight | Qt::AlignBottom, true, true);
-    row("Label12", {8, 8, -1, -1}, QStringLiteral("Начало:"), false, Qt::black, left, false, true,
-        H);
-    row("Label14", {96, 8, -1, -1}, QStringLiteral("Прошло минут:"), false, Qt::black, left, false,
-        true, H);
-    row("Label15", {186, 8, 23, 13}, QStringLiteral("0"), false, Qt::blue, left, false, true, H);
+    addLabelRows({
+        {.name = "Label16",
+         .geometry = QRect(8, 0, 129, 33),
+         .text = QStringLiteral("30 минут прошли. На сегодня всё :)))"),
+         .bold = true,
+         .colour = Qt::red,
+         .wrapped = true,
+         .visible = false},
+        {.name = "Label1",
+         .geometry = QRect(208, 32, -1, -1),
+         .text = QStringLiteral("Правильных:")},
+        {.name = "Label2",
+         .geometry = QRect(208, 16, -1, -1),
+         .text = QStringLiteral("Неправильных:")},
+        {.name = "Label3", .geometry = QRect(208, 48, -1, -1), .text = QStringLiteral("Всего:")},
+        {.name = "Label5", .geometry = QRect(312, 32, 41, 17), .text = QStringLiteral("0")},
+        {.name = "Label4", .geometry = QRect(312, 16, 41, 17), .text = QStringLiteral("0")},
+        {.name = "Label6",
+         .geometry = QRect(312, 48, 145, 17),
+         .text = QStringLiteral("0   (осталось 30)")},
+        {.name = "Label8", .geometry = QRect(352, 32, 73, 17), .text = QStringLiteral("[ 0% ]")},
+        {.name = "Label7",
+         .geometry = QRect(208, 64, -1, -1),
+         .text = QStringLiteral("Подряд:"),
+         .colour = Qt::red,
+         .visible = false},
+        {.name = "Label9",
+         .geometry = QRect(312, 64, 41, 17),
+         .text = QStringLiteral("0"),
+         .colour = Qt::red,
+         .visible = false},
+        {.name = "Label11",
+         .geometry = QRect(344, 242, 125, 26),
+         .text = QStringLiteral("Проверка (30 карт)"),
+         .colour = Silver,
+         .alignment = Qt::AlignRight | Qt::AlignBottom,
+         .wrapped = true},
+        {.name = "Label12",
+         .geometry = QRect(8, 8, -1, -1),
+         .text = QStringLiteral("Начало:"),
+         .hint = H},
+        {.name = "Label14",
+         .geometry = QRect(96, 8, -1, -1),
+         .text = QStringLiteral("Прошло минут:"),
+         .hint = H},
+        {.name = "Label15",
+         .geometry = QRect(186, 8, 23, 13),
+         .text = QStringLiteral("0"),
+         .colour = Qt::blue,
+         .hint = H},
+    });
 }
 
 void MainWindowTest::labelsFollowTheLayoutTable() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    auto* label = form->findChild<ui::Label*>(name);
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), form->client());
-    QCOMPARE(label->pos(), geometry.topLeft());
-    if (geometry.width() < 0) {
-        QVERIFY(label->fitsText());
-        QCOMPARE(label->size(), label->sizeHint());
-    } else {
-        QVERIFY(!label->fitsText());
-        QCOMPARE(label->size(), geometry.size());
-    }
-    QTEST(label->text(), "text");
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QCOMPARE(label->font().pixelSize(), 11);
-    QTEST(label->font().bold(), "bold");
-    QTEST(label->colour(), "colour");
-    QTEST(int(label->alignment()), "alignment");
-    QTEST(label->wordWrap(), "wrapped");
-    QTEST(label->isVisible(), "visible");
-    QTEST(label->toolTip(), "hint");
-    QVERIFY(label->isTransparent());
+    checkLabelRow(*form1);
 }
 
 void MainWindowTest::shapesAndButtonsFollowTheLayoutTable_data() {
@@ -204,35 +173,32 @@ void MainWindowTest::shapesAndButtonsFollowTheLayoutTable_data() {
 
 void MainWindowTest::shapesAndButtonsFollowTheLayoutTable() {
     QFETCH(QString, name);
-    QWidget* w = form->findChild<QWidget*>(name);
-    QVERIFY(w);
-    QCOMPARE(w->parentWidget(), form->client());
-    QTEST(w->geometry(), "geometry");
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    checkPlacement(*form1, name, geometry);
+    QWidget* w = form1->findChild<QWidget*>(name);
     QTEST(w->toolTip(), "hint");
-    if (auto* button = qobject_cast<QPushButton*>(w)) {
-        QTEST(button->text(), "text");
-        QCOMPARE(button->font().pixelSize(), 11);
-        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
-    }
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        checkButton(*button, text);
 }
 
 void MainWindowTest::menuFollowsItsTable() {
-    QMenuBar* bar = form->menuBar();
+    QMenuBar* bar = form1->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction*> top = bar->actions();
     QCOMPARE(top.size(), 3);
     QCOMPARE(top[0]->text(), QStringLiteral("Файл"));
     QCOMPARE(top[1]->text(), QStringLiteral("Настройки"));
-    QCOMPARE(top[2], static_cast<QAction*>(form->N5));
-    QCOMPARE(form->N5->text(), QStringLiteral("О программе"));
+    QCOMPARE(top[2], static_cast<QAction*>(form1->N5));
+    QCOMPARE(form1->N5->text(), QStringLiteral("О программе"));
 
-    const QList<QAction*> file = form->N1->actions();
+    const QList<QAction*> file = form1->N1->actions();
     QCOMPARE(file.size(), 3);
     QCOMPARE(file[0]->text(), QStringLiteral("Начать сначала"));
     QVERIFY(file[1]->isSeparator());
     QCOMPARE(file[2]->text(), QStringLiteral("Выход"));
 
-    const QList<QAction*> settings = form->N7->actions();
+    const QList<QAction*> settings = form1->N7->actions();
     QCOMPARE(settings.size(), 6);
     const QStringList captions{QStringLiteral("Режим тренировки (неограниченное количество карт)"),
                                QStringLiteral("Режим тестирования (30 карт)"),
@@ -250,7 +216,7 @@ void MainWindowTest::menuFollowsItsTable() {
         QVERIFY(settings[i]->actionGroup());
         QVERIFY(settings[i]->actionGroup()->isExclusive());
     }
-    QVERIFY(!form->N10->actionGroup());
+    QVERIFY(!form1->N10->actionGroup());
 }
 
 void MainWindowTest::anyMouseButtonOnATargetChooses_data() {
@@ -267,24 +233,24 @@ void MainWindowTest::anyMouseButtonOnATargetChooses_data() {
 void MainWindowTest::anyMouseButtonOnATargetChooses() {
     QFETCH(QString, target);
     QFETCH(Qt::MouseButton, button);
-    form->Shape4->move(260, 96);
-    QTest::mouseClick(form->findChild<QWidget*>(target), button);
-    QTEST(form->Shape4->x(), "frame");
-    QTEST(form->State().ChoseWhite, "choseWhite");
-    QVERIFY(form->Timer1->isEnabled());
-    form->Timer1->fire();
-    QCOMPARE(form->State().CardCount, 1);
+    form1->Shape4->move(260, 96);
+    QTest::mouseClick(form1->findChild<QWidget*>(target), button);
+    QTEST(form1->Shape4->x(), "frame");
+    QTEST(form1->State().ChoseWhite, "choseWhite");
+    QVERIFY(form1->Timer1->isEnabled());
+    form1->Timer1->fire();
+    QCOMPARE(form1->State().CardCount, 1);
 }
 
 void MainWindowTest::plusAndMinusChoose() {
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QCOMPARE(form->Shape4->x(), 320);
-    QCOMPARE(form->State().ChoseWhite, 0);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QCOMPARE(form->Shape4->x(), 200);
-    QCOMPARE(form->State().ChoseWhite, 1);
-    form->Timer1->fire();
-    QCOMPARE(form->State().CardCount, 1);
+    QTest::mouseClick(form1->Button2, Qt::LeftButton);
+    QCOMPARE(form1->Shape4->x(), 320);
+    QCOMPARE(form1->State().ChoseWhite, 0);
+    QTest::mouseClick(form1->Button1, Qt::LeftButton);
+    QCOMPARE(form1->Shape4->x(), 200);
+    QCOMPARE(form1->State().ChoseWhite, 1);
+    form1->Timer1->fire();
+    QCOMPARE(form1->State().CardCount, 1);
 }
 
 void MainWindowTest::spaceAndEnterPressTheFocusedButton_data() {
@@ -296,136 +262,135 @@ void MainWindowTest::spaceAndEnterPressTheFocusedButton_data() {
 
 void MainWindowTest::spaceAndEnterPressTheFocusedButton() {
     QFETCH(Qt::Key, key);
-    form->Button2->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->Button2, key);
-    QVERIFY(form->Timer1->isEnabled());
-    QCOMPARE(form->State().ChoseWhite, 0);
-    form->Timer1->fire();
-    form->Timer2->fire();
-    form->Button3->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->Button3, key);
-    QCOMPARE(form->Button3->text(), QStringLiteral("+"));
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
-    QTest::keyClick(form->Button1, key);
-    QCOMPARE(form->State().ChoseWhite, 1);
+    form1->Button2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form1->Button2, key);
+    QVERIFY(form1->Timer1->isEnabled());
+    QCOMPARE(form1->State().ChoseWhite, 0);
+    TickTrialTimers(*form1);
+    form1->Button3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form1->Button3, key);
+    QCOMPARE(form1->Button3->text(), QStringLiteral("+"));
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    QTest::keyClick(form1->Button1, key);
+    QCOMPARE(form1->State().ChoseWhite, 1);
 }
 
 void MainWindowTest::aTrialOpensAndCoversTheCard() {
-    QTest::mouseClick(form->Shape2, Qt::LeftButton);
-    QCOMPARE(form->Shape1->fill(), Silver);
-    form->Timer1->fire();
-    const QColor card = form->State().CardIsBlack ? QColor(Qt::black) : QColor(Qt::white);
-    QCOMPARE(form->Shape1->fill(), card);
-    QCOMPARE(form->Shape4->penWidth(), 2);
-    const QImage open = form->client()->grab().toImage();
+    QTest::mouseClick(form1->Shape2, Qt::LeftButton);
+    QCOMPARE(form1->Shape1->fill(), Silver);
+    form1->Timer1->fire();
+    const QColor card = form1->State().CardIsBlack ? QColor(Qt::black) : QColor(Qt::white);
+    QCOMPARE(form1->Shape1->fill(), card);
+    QCOMPARE(form1->Shape4->penWidth(), 2);
+    const QImage open = form1->client()->grab().toImage();
     QCOMPARE(open.pixelColor(90, 130), card);
     QCOMPARE(open.pixelColor(201, 130), QColor(Qt::red));
     QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 29)"));
     QCOMPARE(text("Label5").toInt() + text("Label4").toInt(), 1);
-    QVERIFY(!form->Timer1->isEnabled());
-    QVERIFY(form->Timer2->isEnabled());
-    form->Timer2->fire();
-    QCOMPARE(form->Shape1->fill(), Silver);
-    QCOMPARE(form->Shape4->penWidth(), 1);
-    QCOMPARE(form->client()->grab().toImage().pixelColor(90, 130), Silver);
-    QCOMPARE(form->State().InputLocked, 0);
+    QVERIFY(!form1->Timer1->isEnabled());
+    QVERIFY(form1->Timer2->isEnabled());
+    form1->Timer2->fire();
+    QCOMPARE(form1->Shape1->fill(), Silver);
+    QCOMPARE(form1->Shape4->penWidth(), 1);
+    QCOMPARE(form1->client()->grab().toImage().pixelColor(90, 130), Silver);
+    QCOMPARE(form1->State().InputLocked, 0);
 }
 
 void MainWindowTest::clicksWhileACardIsOpenAreRefused() {
-    QTest::mouseClick(form->Shape2, Qt::LeftButton);
-    form->Timer1->fire();
+    ChooseAndOpen(*form1, form1->Shape2);
     for (int i = 0; i < 20; ++i) {
-        QTest::mouseClick(form->Shape3, Qt::LeftButton);
-        QTest::mouseDClick(form->Shape3, Qt::RightButton);
+        QTest::mouseClick(form1->Shape3, Qt::LeftButton);
+        QTest::mouseDClick(form1->Shape3, Qt::RightButton);
     }
-    QCOMPARE(form->Shape4->x(), 200);
+    QCOMPARE(form1->Shape4->x(), 200);
     // The "-" button takes the focus, which moves the frame, but its click chooses nothing.
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QCOMPARE(form->Shape4->x(), 320);
-    QCOMPARE(form->State().ChoseWhite, 1);
-    QVERIFY(!form->Timer1->isEnabled());
-    form->Timer2->fire();
-    QCOMPARE(form->State().CardCount, 1);
+    QTest::mouseClick(form1->Button2, Qt::LeftButton);
+    QCOMPARE(form1->Shape4->x(), 320);
+    QCOMPARE(form1->State().ChoseWhite, 1);
+    QVERIFY(!form1->Timer1->isEnabled());
+    form1->Timer2->fire();
+    QCOMPARE(form1->State().CardCount, 1);
     // With the delay off and the card covered again, clicks are accepted again.
-    form->N11->trigger();
-    QTest::mouseClick(form->Shape3, Qt::LeftButton);
-    QTest::mouseClick(form->Shape3, Qt::LeftButton);
-    form->Timer1->fire();
-    QCOMPARE(form->State().CardCount, 2);
+    form1->N11->trigger();
+    QTest::mouseClick(form1->Shape3, Qt::LeftButton);
+    ChooseAndOpen(*form1, form1->Shape3);
+    QCOMPARE(form1->State().CardCount, 2);
 }
 
 void MainWindowTest::tabbingMovesTheFrameWithoutChoosing() {
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
-    QTest::keyClick(form->Button1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Button2);
-    QCOMPARE(form->Shape4->x(), 320);
-    QVERIFY(!form->Timer1->isEnabled());
-    const QList<QWidget*> order{form->Button3, form->Button4, form->Button5,
-                                form->Button6, form->Button7, form->Button8};
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    QTest::keyClick(form1->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form1->Button2);
+    QCOMPARE(form1->Shape4->x(), 320);
+    QVERIFY(!form1->Timer1->isEnabled());
+    const QList<QWidget*> order{form1->Button3, form1->Button4, form1->Button5,
+                                form1->Button6, form1->Button7, form1->Button8};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
-    QCOMPARE(form->Shape4->x(), 320);
+    QCOMPARE(form1->Shape4->x(), 320);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
-    QCOMPARE(form->Shape4->x(), 200);
-    QTest::keyClick(form->Button1, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->Button8);
-    QCOMPARE(form->State().CardCount, 0);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    QCOMPARE(form1->Shape4->x(), 200);
+    QTest::keyClick(form1->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form1->Button8);
+    QCOMPARE(form1->State().CardCount, 0);
 }
 
 void MainWindowTest::theFrameKeepsTheLastChoiceWhenTheWindowIsActivatedAgain() {
-    QTest::mouseClick(form->Shape3, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::mouseClick(form1->Shape3, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
-    QCOMPARE(form->Shape4->x(), 320);
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
+    QCOMPARE(form1->Shape4->x(), 320);
 }
 
 void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     auto marks = [this] {
-        return QList<bool>{form->N8->isChecked(), form->N9->isChecked(), form->N91->isChecked()};
+        return QList<bool>{form1->N8->isChecked(), form1->N9->isChecked(), form1->N91->isChecked()};
     };
-    form->N8->trigger();
+    form1->N8->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
     QCOMPARE(text("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
     QCOMPARE(text("Label6"), QStringLiteral("0"));
-    form->N11->trigger(); // no delay, to play quickly
+    form1->N11->trigger(); // no delay, to play quickly
     for (int i = 0; i < 45; ++i)
-        trial(form->Shape2);
+        PlayTrial(*form1, form1->Shape2);
     QCOMPARE(text("Label6"), QStringLiteral("45"));
-    form->N9->trigger();
+    form1->N9->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
-    QCOMPARE(form->State().Mode, 0);
+    QCOMPARE(form1->State().Mode, 0);
     QCOMPARE(text("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
     QCOMPARE(text("Label6"), QStringLiteral("45"));
-    form->N8->trigger();
+    form1->N8->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
-    form->N91->trigger();
+    form1->N91->trigger();
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
     QCOMPARE(text("Label6"), QStringLiteral("45   (осталось 55)"));
     QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
+    // A mode outside the three has no item: the mark stays where it is.
+    for (std::int32_t mode : {-1, 3, INT32_MAX})
+        form1->View().CheckModeItem(mode);
+    QCOMPARE(marks(), (QList<bool>{false, false, true}));
 }
 
 void MainWindowTest::delayItemFlipsItsMarkAndTheOption() {
-    form->N11->trigger();
-    QVERIFY(!form->N11->isChecked());
-    QVERIFY(!form->Practice().DelayAfterChoice());
-    QTest::mouseClick(form->Shape2, Qt::LeftButton);
-    form->Timer1->fire();
-    QCOMPARE(form->State().InputLocked, 0);
-    form->N11->trigger();
-    QVERIFY(form->N11->isChecked());
-    QVERIFY(form->Practice().DelayAfterChoice());
-    QTest::mouseClick(form->Shape2, Qt::LeftButton);
-    form->Timer1->fire();
-    QCOMPARE(form->State().InputLocked, 1);
+    form1->N11->trigger();
+    QVERIFY(!form1->N11->isChecked());
+    QVERIFY(!program->Practice().DelayAfterChoice());
+    ChooseAndOpen(*form1, form1->Shape2);
+    QCOMPARE(form1->State().InputLocked, 0);
+    form1->N11->trigger();
+    QVERIFY(form1->N11->isChecked());
+    QVERIFY(program->Practice().DelayAfterChoice());
+    ChooseAndOpen(*form1, form1->Shape2);
+    QCOMPARE(form1->State().InputLocked, 1);
 }
 
 void MainWindowTest::groupTogglesKeepValuesCurrent_data() {
@@ -439,24 +404,24 @@ void MainWindowTest::groupTogglesKeepValuesCurrent_data() {
 void MainWindowTest::groupTogglesKeepValuesCurrent() {
     QFETCH(QString, button);
     QFETCH(QStringList, group);
-    auto* toggle = form->findChild<QPushButton*>(button);
+    auto* toggle = form1->findChild<QPushButton*>(button);
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(toggle->text(), QStringLiteral("+"));
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
     for (const QString& name : group)
-        QVERIFY(!form->findChild<QWidget*>(name)->isVisible());
+        QVERIFY(!form1->findChild<QWidget*>(name)->isVisible());
     for (int i = 0; i < 3; ++i)
-        trial(form->Shape3);
+        PlayTrial(*form1, form1->Shape3);
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(toggle->text(), QStringLiteral("-"));
     for (const QString& name : group)
-        QVERIFY(form->findChild<QWidget*>(name)->isVisible());
-    const auto& s = form->State();
+        QVERIFY(form1->findChild<QWidget*>(name)->isVisible());
+    const auto& s = form1->State();
     QCOMPARE(text("Label6"), QStringLiteral("3   (осталось 27)"));
     QCOMPARE(text("Label5"), QString::number(s.RightCount));
     QCOMPARE(text("Label4"), QString::number(s.WrongCount));
     QCOMPARE(text("Label8"), QString::fromStdString(trials::FormatPercent(s.PercentX100).str()));
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
 }
 
 void MainWindowTest::everyRestartZeroesTheRun_data() {
@@ -468,25 +433,25 @@ void MainWindowTest::everyRestartZeroesTheRun_data() {
 
 void MainWindowTest::everyRestartZeroesTheRun() {
     QFETCH(QString, how);
-    form->N91->trigger();
+    form1->N91->trigger();
     for (int i = 0; i < 6; ++i)
-        trial(form->Shape2);
+        PlayTrial(*form1, form1->Shape2);
     const QString startTime = text("Label13");
-    if (auto* button = form->findChild<QPushButton*>(how))
+    if (auto* button = form1->findChild<QPushButton*>(how))
         QTest::mouseClick(button, Qt::LeftButton);
     else
-        form->findChild<QAction*>(how)->trigger();
+        form1->findChild<QAction*>(how)->trigger();
     QCOMPARE(text("Label6"), QStringLiteral("0"));
     QCOMPARE(text("Label5"), QStringLiteral("0"));
     QCOMPARE(text("Label4"), QStringLiteral("0"));
     QCOMPARE(text("Label8"), QStringLiteral("[ 0% ]"));
-    QVERIFY(!form->Label7->isVisible());
-    QVERIFY(!form->Label9->isVisible());
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QVERIFY(!form1->Label7->isVisible());
+    QVERIFY(!form1->Label9->isVisible());
+    QCOMPARE(QApplication::focusWidget(), form1->Button1);
     QCOMPARE(text("Label13"), startTime);
     QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
-    QVERIFY(form->N91->isChecked());
-    trial(form->Shape2);
+    QVERIFY(form1->N91->isChecked());
+    PlayTrial(*form1, form1->Shape2);
     QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 99)"));
 }
 
@@ -494,25 +459,25 @@ void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
     auto* label = child<ui::Label>("Label8");
     // A guess that comes out as asked, its card left open.
     auto reveal = [&](bool right) {
-        QTest::mouseClick(NextCardIsWhite(*form) == right ? form->Button1 : form->Button2,
+        QTest::mouseClick(program->NextCardIsWhite() == right ? form1->Button1 : form1->Button2,
                           Qt::LeftButton);
-        form->Timer1->fire();
+        form1->Timer1->fire();
     };
     QCOMPARE(label->toolTip(), QString());
     reveal(false);
     QCOMPARE(label->toolTip(), AtMost + "50.00%");
-    form->Timer2->fire();
+    form1->Timer2->fire();
     reveal(true);
     QCOMPARE(label->toolTip(), AtLeast + "75.00%");
-    form->Timer2->fire();
+    form1->Timer2->fire();
     reveal(true);
     QCOMPARE(label->toolTip(), AtLeast + "50.00%");
-    QTest::mouseClick(form->Button7, Qt::LeftButton);
+    QTest::mouseClick(form1->Button7, Qt::LeftButton);
     QCOMPARE(label->toolTip(), QString());
-    form->Timer2->fire();
+    form1->Timer2->fire();
 
     // Training, past a test's length and past what is summed exactly.
-    form->N8->trigger();
+    form1->N8->trigger();
     QCOMPARE(label->toolTip(), QString());
     for (int card = 1; card <= 128; ++card) {
         reveal(card <= 70);
@@ -520,9 +485,9 @@ void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
             QCOMPARE(label->toolTip(), AtLeast + "менее 0.01% (примерно 1 из 1.1 млрд)");
         if (card == 70)
             QCOMPARE(label->toolTip(), AtLeast + "менее 0.01% (менее 1 из триллиона)");
-        form->Timer2->fire();
+        form1->Timer2->fire();
     }
-    QVERIFY(form->isVisible());
+    QVERIFY(form1->isVisible());
     const QString hint = AtLeast + "16.55% (примерно 1 из 6)";
     QCOMPARE(label->toolTip(), hint);
     QCOMPARE(text("Label8"), QStringLiteral("[ 54.68% ]"));
@@ -532,20 +497,19 @@ void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
 }
 
 void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
-    QSignalSpy ended(form.get(), &TForm1::testEnded);
+    QSignalSpy ended(form1, &TForm1::testEnded);
     for (int i = 0; i < 29; ++i)
-        trial(i % 2 ? form->Shape2 : form->Shape3);
-    QVERIFY(form->isVisible());
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    form->Timer1->fire();
+        PlayTrial(*form1, i % 2 ? form1->Shape2 : form1->Shape3);
+    QVERIFY(form1->isVisible());
+    ChooseAndOpen(*form1, form1->Button1);
     QCOMPARE(text("Label6"), QStringLiteral("30   (осталось 0)"));
-    QTest::mouseClick(form->Shape3, Qt::LeftButton);
-    QVERIFY(!form->Timer1->isEnabled());
+    QTest::mouseClick(form1->Shape3, Qt::LeftButton);
+    QVERIFY(!form1->Timer1->isEnabled());
     QCOMPARE(ended.count(), 0);
-    form->Timer2->fire();
+    form1->Timer2->fire();
     QCOMPARE(ended.count(), 1);
-    QVERIFY(!form->isVisible());
-    const auto& s = form->State();
+    QVERIFY(!form1->isVisible());
+    const auto& s = form1->State();
     QCOMPARE(s.CardCount, 30);
     QCOMPARE(s.RightCount + s.WrongCount, 30);
     QCOMPARE(text("Label5"), QString::number(s.RightCount));
@@ -553,24 +517,24 @@ void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
 
 void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
     QRandomGenerator rng(4711);
-    QSignalSpy ended(form.get(), &TForm1::testEnded);
+    QSignalSpy ended(form1, &TForm1::testEnded);
     int expectedEnds = 0;
     // Mostly choices and ticks, so that tests run to their end; now and then anything else.
-    const QList<QWidget*> choices{form->Shape2, form->Shape3, form->Button1, form->Button2};
-    const QList<QWidget*> others{form->Button3, form->Button4, form->Button7, form->Button8};
-    const QList<ui::MenuItem*> items{form->N8, form->N9, form->N91, form->N11};
+    const QList<QWidget*> choices{form1->Shape2, form1->Shape3, form1->Button1, form1->Button2};
+    const QList<QWidget*> others{form1->Button3, form1->Button4, form1->Button7, form1->Button8};
+    const QList<ui::MenuItem*> items{form1->N8, form1->N9, form1->N91, form1->N11};
     for (int step = 0; step < 10000; ++step) {
-        const int before = form->State().CardCount;
-        const int length = trials::TestLength(form->State().Mode);
-        const bool endsAtCover = form->Timer2->isEnabled() && length != 0 && before >= length;
+        const int before = form1->State().CardCount;
+        const int length = trials::TestLength(form1->State().Mode);
+        const bool endsAtCover = form1->Timer2->isEnabled() && length != 0 && before >= length;
         const int action = rng.bounded(100);
         const auto button = rng.bounded(2) ? Qt::LeftButton : Qt::RightButton;
         if (action < 50) {
             QTest::mouseClick(choices[rng.bounded(choices.size())], button);
         } else if (action < 70) {
-            form->Timer1->fire();
+            form1->Timer1->fire();
         } else if (action < 96) {
-            form->Timer2->fire();
+            form1->Timer2->fire();
             if (endsAtCover)
                 ++expectedEnds;
         } else if (action < 98) {
@@ -578,29 +542,29 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
         } else if (action < 99 || rng.bounded(2)) {
             QTest::mouseClick(others[rng.bounded(2)], button);
         } else {
-            rng.bounded(2) ? form->N2->trigger()
+            rng.bounded(2) ? form1->N2->trigger()
                            : QTest::mouseClick(others[2 + rng.bounded(2)], button);
         }
-        if (!form->isVisible()) { // what "Начать заново" of the results window does
-            form->show();
-            form->Button7Click();
+        if (!form1->isVisible()) { // what "Начать заново" of the results window does
+            form1->show();
+            form1->Button7Click();
         }
 
-        const auto& s = form->State();
+        const auto& s = form1->State();
         QCOMPARE(s.CardCount, s.RightCount + s.WrongCount);
         QVERIFY(s.CardCount >= before || s.CardCount == 0);
         QVERIFY(s.CardCount - before <= 1);
         if (const int limit = trials::TestLength(s.Mode))
             QVERIFY(s.CardCount <= limit);
-        QCOMPARE(int(form->N8->isChecked()) + form->N9->isChecked() + form->N91->isChecked(), 1);
-        QVERIFY(form->findChild<QAction*>(QStringList{"N8", "N9", "N91"}[s.Mode])->isChecked());
+        QCOMPARE(int(form1->N8->isChecked()) + form1->N9->isChecked() + form1->N91->isChecked(), 1);
+        QVERIFY(form1->findChild<QAction*>(QStringList{"N8", "N9", "N91"}[s.Mode])->isChecked());
         QCOMPARE(text("Label5"), QString::number(s.RightCount));
         QCOMPARE(text("Label4"), QString::number(s.WrongCount));
         if (s.CardCount > 0)
             QCOMPARE(text("Label6"),
                      QString::fromStdString(trials::FormatTotal(s.Mode, s.CardCount).str()));
-        QCOMPARE(form->Label9->isVisible(), s.StreakLength >= 3);
-        QCOMPARE(form->N11->isChecked(), form->Practice().DelayAfterChoice());
+        QCOMPARE(form1->Label9->isVisible(), s.StreakLength >= 3);
+        QCOMPARE(form1->N11->isChecked(), program->Practice().DelayAfterChoice());
     }
     QCOMPARE(ended.count(), expectedEnds);
     QVERIFY2(expectedEnds > 3, "the sequence should finish several tests");
@@ -614,14 +578,14 @@ void MainWindowTest::closingTheWindowEndsTheProgram_data() {
 
 void MainWindowTest::closingTheWindowEndsTheProgram() {
     QFETCH(bool, byMenu);
-    QSignalSpy closed(form.get(), &TForm1::closed);
-    byMenu ? form->N4->trigger() : (void)form->close();
+    QSignalSpy closed(form1, &TForm1::closed);
+    byMenu ? form1->N4->trigger() : (void)form1->close();
     QCOMPARE(closed.count(), 1);
-    QVERIFY(!form->isVisible());
+    QVERIFY(!form1->isVisible());
 }
 
 void MainWindowTest::closingTheMainWindowEndsTheEventLoop() {
-    form.reset();
+    program.reset();
     shell::Program program;
     program.Show();
     QWidget other; // another window left open must not keep the program alive

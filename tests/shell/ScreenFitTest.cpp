@@ -1,5 +1,5 @@
 #include "PlayedTest.h"
-#include "StartedProgram.h"
+#include "ProgramTest.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -12,46 +12,44 @@
 // Runs on offscreen screens of several sizes (set by CTest through the platform's configuration
 // file and QT_SCALE_FACTOR): every window that places itself opens at its designed place where
 // that fits the screen, and otherwise as near it as lies inside.
-class ScreenFitTest : public QObject {
+class ScreenFitTest : public ProgramTest {
     Q_OBJECT
+public:
+    ScreenFitTest()
+        : ProgramTest(7) {}
 
 private slots:
-    void initTestCase();
-    void cleanup();
     void everyWindowOpensInsideTheScreen_data();
     void everyWindowOpensInsideTheScreen();
-
-private:
-    std::unique_ptr<shell::Program> program;
 };
 
 namespace {
 
-using Opening = std::function<ui::Form&(shell::Program&)>;
+using Opening = std::function<ui::Form&(StartedProgram&)>;
 
 const std::map<QString, Opening>& Openings() {
     static const std::map<QString, Opening> openings = {
         {QStringLiteral("main"),
-         [](shell::Program& p) -> ui::Form& {
+         [](StartedProgram& p) -> ui::Form& {
              return p.Form1();
          }},
         {QStringLiteral("results"),
-         [](shell::Program& p) -> ui::Form& {
-             PlayTest(p.Form1(), 20);
+         [](StartedProgram& p) -> ui::Form& {
+             PlayTest(p, 20);
              return p.Form2();
          }},
         {QStringLiteral("About"),
-         [](shell::Program& p) -> ui::Form& {
+         [](StartedProgram& p) -> ui::Form& {
              p.Form1().N5Click();
              return p.Form3();
          }},
         {QStringLiteral("keys"),
-         [](shell::Program& p) -> ui::Form& {
+         [](StartedProgram& p) -> ui::Form& {
              p.Form1().Button6Click();
              return p.Form4();
          }},
         {QStringLiteral("quotations"),
-         [](shell::Program& p) -> ui::Form& {
+         [](StartedProgram& p) -> ui::Form& {
              p.Form6().Timer1->fire();
              return p.Form6();
          }},
@@ -90,14 +88,6 @@ const std::map<std::pair<int, int>, std::map<QString, QPoint>> Expected = {
 
 } // namespace
 
-void ScreenFitTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
-void ScreenFitTest::cleanup() {
-    program.reset();
-}
-
 void ScreenFitTest::everyWindowOpensInsideTheScreen_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QPoint>("topLeft");
@@ -111,8 +101,6 @@ void ScreenFitTest::everyWindowOpensInsideTheScreen_data() {
 void ScreenFitTest::everyWindowOpensInsideTheScreen() {
     QFETCH(QString, window);
     QFETCH(QPoint, topLeft);
-    program = StartProgram(7);
-    QVERIFY(QTest::qWaitForWindowExposed(&program->Form1()));
     ui::Form& form = Openings().at(window)(*program);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_COMPARE(form.frameGeometry().topLeft(), topLeft);

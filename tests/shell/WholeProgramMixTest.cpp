@@ -8,9 +8,10 @@
 #include "Assessment.h"
 #include "KeyTexts.h"
 #include "PracticeTexts.h"
+#include "ProgramTest.h"
 #include "Quotations.h"
-#include "StartedProgram.h"
 #include "TrialModel.h"
+#include "Typing.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -51,16 +52,20 @@ struct Totals {
 
 } // namespace
 
-class WholeProgramMixTest : public QObject {
+class WholeProgramMixTest : public ProgramTest {
     Q_OBJECT
+public:
+    WholeProgramMixTest()
+        : ProgramTest(std::nullopt) {}
+
 private slots:
-    void initTestCase();
     void cleanup();
     void anyInputThroughEveryWindow_data();
     void anyInputThroughEveryWindow();
 
 private:
-    void startProgram(std::uint32_t seed);
+    /// Starts a fresh program, counting the tests the last one ended, and a fresh model.
+    void startNextProgram(std::uint32_t seed);
     void step();
     void compareWithModel();
     /// As a window manager does, gives the keyboard to a shown window when the active one went.
@@ -84,15 +89,6 @@ private:
     void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(w, button);
     }
-    /// A key pressed and released in the window that has the keyboard, as typing delivers it.
-    void send(int key, const QString& typed) {
-        QWindow* window = QGuiApplication::focusWindow();
-        QVERIFY2(window, "no window has the keyboard");
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-        QGuiApplication::sendEvent(window, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
-        QGuiApplication::sendEvent(window, &release);
-    }
     QList<QWidget*> shownWindows() const {
         QList<QWidget*> shown;
         for (QWidget* w : QList<QWidget*>{form1, form2, form3, form4, form6}) {
@@ -104,16 +100,10 @@ private:
     template <typename T> T* pick(const QList<T*>& from) { return from[rng.bounded(from.size())]; }
 
     QRandomGenerator rng;
-    std::unique_ptr<shell::Program> program;
     std::unique_ptr<TrialModel> model;
     std::unique_ptr<QSignalSpy> ended;
     std::unique_ptr<QSignalSpy> closed;
-    TForm1* form1 = nullptr;
-    TForm2* form2 = nullptr;
-    TForm3* form3 = nullptr;
-    TForm4* form4 = nullptr;
-    TForm6* form6 = nullptr;
-    /// The colour the next card will be, read beforehand from a copy of the program's generator.
+    /// The colour the next card will be, read beforehand from the program's pinned generator.
     std::int32_t nextCoin = 0;
     bool quoteDrawn = false;
     /// Ticks of the quotations' timer while it ran; the first one starts the clock at 0.
@@ -123,36 +113,25 @@ private:
     Totals totals;
 };
 
-void WholeProgramMixTest::initTestCase() {
-    shell::ConfigureApplication();
-}
-
 void WholeProgramMixTest::cleanup() {
     ended.reset();
     closed.reset();
-    program.reset();
+    endProgram();
     model.reset();
 }
 
-void WholeProgramMixTest::startProgram(std::uint32_t seed) {
+void WholeProgramMixTest::startNextProgram(std::uint32_t seed) {
     if (ended)
         totals.endsOfTest += int(ended->count());
     ended.reset();
     closed.reset();
-    program.reset();
-    program = StartProgram(seed);
-    form1 = &program->Form1();
-    form2 = &program->Form2();
-    form3 = &program->Form3();
-    form4 = &program->Form4();
-    form6 = &program->Form6();
+    startProgram(seed);
     model = std::make_unique<TrialModel>([this] { return nextCoin; });
     ended = std::make_unique<QSignalSpy>(form1, &TForm1::testEnded);
     closed = std::make_unique<QSignalSpy>(form1, &TForm1::closed);
     quoteDrawn = mainClosed = false;
     minuteTicks = 0;
     ++totals.programs;
-    QVERIFY(QTest::qWaitForWindowActive(form1));
 }
 
 void WholeProgramMixTest::anyInputThroughEveryWindow_data() {
@@ -165,12 +144,11 @@ void WholeProgramMixTest::anyInputThroughEveryWindow() {
     QFETCH(std::uint32_t, seed);
     rng.seed(seed);
     totals = {};
-    startProgram(seed * 1000);
+    startNextProgram(seed * 1000);
     for (int i = 0; i < StepsPerSequence; ++i) {
         if (mainClosed)
-            startProgram(seed * 1000 + totals.programs);
-        trials::ClockRandom next = form1->Random();
-        nextCoin = next.Draw(2) == 0 ? 0 : 1;
+            startNextProgram(seed * 1000 + totals.programs);
+        nextCoin = program->NextCardIsWhite() ? 0 : 1;
         action = "an input that the windows shown do not take";
         step();
         ++totals.steps;
@@ -344,8 +322,7 @@ void WholeProgramMixTest::typeKey() {
             pressFocusedButton(focused);
         else if (focused == form2->Button1 && form2->windowHandle() == window)
             startAgainFromResults();
-        space ? send(Qt::Key_Space, QStringLiteral(" "))
-              : send(Qt::Key_Return, QStringLiteral("\r"));
+        press(space ? QStringLiteral("Space") : QStringLiteral("Enter"));
         return;
     }
     QString typed;
@@ -366,7 +343,7 @@ void WholeProgramMixTest::typeKey() {
         else if (typed == form4->WhiteKey())
             choose(true);
     }
-    send(typed.size() == 1 ? Qt::Key(typed.toUpper()[0].unicode()) : Qt::Key_unknown, typed);
+    type(typed);
 }
 
 void WholeProgramMixTest::pressFocusedButton(QWidget* focused) {
@@ -477,7 +454,7 @@ void WholeProgramMixTest::compareWithModel() {
     QCOMPARE(s.InputLocked, r.InputLocked);
     QCOMPARE(form1->Timer1->isEnabled(), model->revealTimer().on);
     QCOMPARE(form1->Timer2->isEnabled(), model->hideTimer().on);
-    QCOMPARE(form1->Practice().DelayAfterChoice(), model->delayAfterChoice());
+    QCOMPARE(program->Practice().DelayAfterChoice(), model->delayAfterChoice());
 
     // The main window.
     const TrialModel::Display& d = model->display();

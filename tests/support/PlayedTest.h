@@ -1,27 +1,39 @@
 #pragma once
 
 #include "PracticeState.h"
-#include "Random.h"
+#include "StartedProgram.h"
 #include "Unit1.h"
 
 #include <QtTest>
 
-/// Whether the next card the main window opens will be white, as a copy of its generator tells.
-inline bool NextCardIsWhite(TForm1& main) {
-    trials::ClockRandom next = main.Random();
-    return next.Draw(2) == 0;
+/// Chooses with a click on `target` (a target or the "+" or "-" button) and ticks the reveal
+/// timer: the card opens. The timers must be manual.
+inline void ChooseAndOpen(TForm1& form1, QWidget* target) {
+    QTest::mouseClick(target, Qt::LeftButton);
+    form1.Timer1->fire();
+}
+
+/// Ticks both trial timers after a choice: the card opens and is covered again.
+inline void TickTrialTimers(TForm1& form1) {
+    form1.Timer1->fire();
+    form1.Timer2->fire();
+}
+
+/// One whole trial: chooses with a click on `target`, then ticks both trial timers.
+inline void PlayTrial(TForm1& form1, QWidget* target) {
+    QTest::mouseClick(target, Qt::LeftButton);
+    TickTrialTimers(form1);
 }
 
 /// Plays a fresh test of the main window to its end with its "+" and "-" buttons so that exactly
-/// `rights` guesses are right. The colour is still drawn after each choice; a copy of the generator
-/// tells beforehand what it will draw. The timers must be manual.
-inline void PlayTest(TForm1& main, int rights) {
-    const int length = trials::TestLength(main.State().Mode);
+/// `rights` guesses are right. The colour is still drawn after each choice; the pinned generator
+/// tells beforehand what it will draw.
+inline void PlayTest(StartedProgram& program, int rights) {
+    TForm1& form1 = program.Form1();
+    const int length = trials::TestLength(form1.State().Mode);
     for (int card = 0; card < length; ++card) {
-        const bool white = NextCardIsWhite(main);
+        const bool white = program.NextCardIsWhite();
         const bool right = card < rights;
-        QTest::mouseClick(white == right ? main.Button1 : main.Button2, Qt::LeftButton);
-        main.Timer1->fire();
-        main.Timer2->fire();
+        PlayTrial(form1, white == right ? form1.Button1 : form1.Button2);
     }
 }

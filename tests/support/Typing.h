@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMap>
 #include <QPair>
 #include <QtTest>
@@ -27,15 +28,27 @@ inline const QMap<QString, QPair<Qt::Key, QString>> NamedKeys{
     {"Backspace", {Qt::Key_Backspace, "\b"}},
 };
 
+/// One key event to the window that has the keyboard focus now, as typing delivers it.
+inline void sendKey(QEvent::Type type, int key, const QString& text, bool autoRepeat = false) {
+    QWindow* window = QGuiApplication::focusWindow();
+    QVERIFY2(window, "no window has the keyboard focus");
+    QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+    QGuiApplication::sendEvent(window, &event);
+}
+
+/// A key pressed and released in the window that has the keyboard focus now.
+inline void typeKey(int key, const QString& text) {
+    sendKey(QEvent::KeyPress, key, text);
+    sendKey(QEvent::KeyRelease, key, text);
+}
+
 /// Presses and releases a named key in the window that has the keyboard focus now.
 inline void press(const QString& name) {
     const auto named = NamedKeys.value(name);
-    QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), named.first, named.second,
-                        Qt::NoModifier);
+    typeKey(named.first, named.second);
 }
 
 /// Types a character into the window that has the keyboard focus now, as typing does.
 inline void type(const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), keyFor(text), text,
-                        Qt::NoModifier);
+    typeKey(keyFor(text), text);
 }

@@ -2,6 +2,7 @@
 // colour of a card does not depend on the choice made before it is drawn. Pearson's chi-square
 // over a million seeded draws each, accepted while the chance of a worse deviation from fair
 // play is above 0.001.
+#include "CaseNames.h"
 #include "Fakes.h"
 #include "Practice.h"
 #include "Random.h"
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Seeded, UniformDrawTest,
                                            DrawCase{"QuotationsAlone", 1002, false, true},
                                            DrawCase{"CardsAndQuotationsInTurnFromTheOneGenerator",
                                                     1003, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST(UniformDrawTest, ACoinThatFavoursWhiteByAFewTenthsOfAPerCentIsCaught) {
     // What the test above must be able to see at this number of draws: 50.3 against 49.7.
@@ -115,21 +116,14 @@ TEST(UniformDrawTest, ACoinThatFavoursWhiteByAFewTenthsOfAPerCentIsCaught) {
     EXPECT_LT(upperTail(x, 1), Significance);
 }
 
-/// The core with fake timers that never run: the test ticks RevealCard itself.
-struct Core {
+/// The core in Training without the delay; its timers never run, so the test ticks RevealCard
+/// itself.
+struct Core : fakes::CoreRig {
     explicit Core(trials::RandomSource& random)
-        : practice({view, reveal, hide, random, [] {
-                        return std::string("6:00:00");
-                    }}) {
-        practice.StartPractice();
+        : fakes::CoreRig(random) {
         practice.SelectMode(trials::Training);
         practice.SetDelayAfterChoice(false);
     }
-    fakes::VirtualClock clock;
-    fakes::FakeTimer reveal{clock, 1};
-    fakes::FakeTimer hide{clock, 500};
-    fakes::RecordingView view;
-    trials::Practice practice;
 };
 
 /// How the player picks the next side, from the previous card (1 black, 0 white).
@@ -212,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Strategies, CardColourTest,
                                                               return black != 0;
                                                           };
                                                       }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 /// A generator that sees the choice and matches it a little more often than by chance.
 struct Cheat final : trials::RandomSource {

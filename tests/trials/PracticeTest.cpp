@@ -1,5 +1,6 @@
 #include "Practice.h"
 
+#include "CaseNames.h"
 #include "Fakes.h"
 #include "PracticeTexts.h"
 
@@ -15,40 +16,23 @@ constexpr std::int32_t BlackCard = 1;
 
 class PracticeTest : public ::testing::Test {
 protected:
-    PracticeTest() {
-        clock.add(reveal);
-        clock.add(hide);
-        reveal.onTick = [this] {
-            practice.RevealCard();
-        };
-        hide.onTick = [this] {
-            practice.HideCard();
-        };
-        // The window creates its hide timer enabled.
-        hide.Enable();
-        practice.StartPractice();
-    }
-
-    /// One whole trial: the choice, the reveal a moment later and the cover after half a second.
+    /// One whole trial with a card of the given colour.
     void Trial(bool white, std::int32_t card) {
         random.script.push_back(card);
-        practice.RecordChoice(white);
-        clock.Advance(1);
-        clock.Advance(500);
+        rig.Trial(white);
     }
     void RightGuess() { Trial(true, WhiteCard); }
     void WrongGuess() { Trial(true, BlackCard); }
 
     const PracticeState& state() const { return practice.State(); }
 
-    fakes::VirtualClock clock;
-    FakeTimer reveal{clock, 1};
-    FakeTimer hide{clock, 500};
-    fakes::RecordingView view;
     fakes::ScriptedRandom random;
-    Practice practice{{view, reveal, hide, random, [] {
-                           return std::string("12:34:56");
-                       }}};
+    fakes::CoreRig rig{random};
+    fakes::VirtualClock& clock = rig.clock;
+    FakeTimer& reveal = rig.reveal;
+    FakeTimer& hide = rig.hide;
+    fakes::RecordingView& view = rig.view;
+    Practice& practice = rig.practice;
 };
 
 TEST_F(PracticeTest, StartPracticeSetsUpAFreshTest30Run) {
@@ -57,7 +41,7 @@ TEST_F(PracticeTest, StartPracticeSetsUpAFreshTest30Run) {
     EXPECT_EQ(view.total, "0   (осталось 30)");
     EXPECT_EQ(view.wrong, "0");
     EXPECT_EQ(view.right, "0");
-    EXPECT_EQ(view.startTime, "12:34:56");
+    EXPECT_EQ(view.startTime, fakes::CoreRig::StartTime);
     // The design already shows Test30; start-up does not set the caption or the marks.
     EXPECT_EQ(view.modeCaption, "?");
     EXPECT_EQ(view.checkedMode, -1);
@@ -141,6 +125,7 @@ struct StreakCase {
     std::vector<bool> guesses; // true: right
     const char* text;
     bool visible;
+    friend void PrintTo(const StreakCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StreakTest : public PracticeTest, public ::testing::WithParamInterface<StreakCase> {};
@@ -162,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StreakCase{"AWrongBreaksARightRun", {true, true, true, false}, "-1", false},
                       StreakCase{"ARightBreaksAWrongRun", {false, false, false, true}, "+1", false},
                       StreakCase{"LongRun", {false, true, true, true, true, true}, "+5", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(PracticeTest, AWholeTest30CountsExactlyThirtyCardsAndEndsOnce) {
     for (int i = 0; i < 29; ++i)
@@ -260,7 +245,7 @@ TEST_F(PracticeTest, RestartZeroesTheCountersButKeepsTheFrame) {
     EXPECT_EQ(state().Mode, Test100);
     EXPECT_EQ(state().StreakLength, 0);
     EXPECT_EQ(state().StreakOfRights, 0);
-    EXPECT_EQ(view.startTime, "12:34:56");
+    EXPECT_EQ(view.startTime, fakes::CoreRig::StartTime);
     EXPECT_EQ(view.checkedMode, Test100);
     RightGuess();
     EXPECT_EQ(view.total, "1   (осталось 99)");
@@ -281,6 +266,7 @@ struct ModeCase {
     std::int32_t to;
     bool accepted;
     const char* total;
+    friend void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SelectModeTest : public PracticeTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -321,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"TrainingAcceptedMidTest", Test30, 12, Training, true, "12"},
         ModeCase{"TrainingAcceptedAfterAHundredAndFifty", Training, 150, Training, true, "150"},
         ModeCase{"Test30ToTest30", Test30, 3, Test30, true, "3   (осталось 27)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(PracticeTest, TrainingMidTestNeverEndsAtThirty) {
     for (int i = 0; i < 12; ++i)
@@ -400,6 +386,30 @@ TEST(ClockRandomTest, TheSameSeedGivesTheSameSequence) {
     b.Seed(7);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(a.Draw(2), b.Draw(2));
+}
+
+TEST(ClockRandomTest, ARangeOfOneValueOrNoneGivesZeroAndKeepsTheSequence) {
+    ClockRandom random, reference;
+    random.Seed(99);
+    reference.Seed(99);
+    for (std::int32_t n : {1, 0, -1, INT32_MIN})
+        EXPECT_EQ(random.Draw(n), 0) << n;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(random.Draw(11), reference.Draw(11));
+}
+
+TEST(SeededRandomTest, DrawsAsTheSeededGeneratorAndKeepsItsSeedAtStartUp) {
+    ClockRandom reference;
+    reference.Seed(2026);
+    SeededRandom random(2026);
+    random.SeedFromClock();
+    for (int i = 0; i < 100; ++i) {
+        const std::int32_t n = i % 2 == 0 ? 2 : 11;
+        const std::int32_t next = random.Peek(n);
+        EXPECT_EQ(random.Peek(n), next) << "peeking draws nothing";
+        EXPECT_EQ(random.Draw(n), next);
+        EXPECT_EQ(next, reference.Draw(n));
+    }
 }
 
 } // namespace

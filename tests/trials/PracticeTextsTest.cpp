@@ -1,5 +1,7 @@
 #include "PracticeTexts.h"
 
+#include "CaseNames.h"
+
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,10 @@ using namespace trials;
 struct PercentCase {
     std::int32_t right, cards;
     const char* text;
+    std::string name() const {
+        return "Right" + std::to_string(right) + "Of" + std::to_string(cards);
+    }
+    friend void PrintTo(const PercentCase& c, std::ostream* out) { *out << c.name(); }
 };
 
 class PercentTextTest : public ::testing::TestWithParam<PercentCase> {};
@@ -28,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PercentCase{214749, 214749, "[ 100.00% ]"},
                       PercentCase{300000, 400000, "[ 75.00% ]"},
                       PercentCase{INT_MAX, INT_MAX, "[ 100.00% ]"},
-                      PercentCase{INT_MAX - 1, INT_MAX, "[ 99.99% ]"}));
+                      PercentCase{INT_MAX - 1, INT_MAX, "[ 99.99% ]"}),
+    CaseName{});
 
 TEST(PercentX100OfTest, NoCardsGivesZero) {
     EXPECT_EQ(PercentX100Of(0, 0), 0);
@@ -37,6 +44,11 @@ TEST(PercentX100OfTest, NoCardsGivesZero) {
 struct TotalCase {
     std::int32_t mode, cards;
     const char* text;
+    std::string name() const {
+        static const char* const modes[] = {"Training", "Test30", "Test100"};
+        return modes[mode] + std::string("At") + std::to_string(cards);
+    }
+    friend void PrintTo(const TotalCase& c, std::ostream* out) { *out << c.name(); }
 };
 
 class TotalTextTest : public ::testing::TestWithParam<TotalCase> {};
@@ -54,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, TotalTextTest,
                                            TotalCase{Test100, 100, "100   (осталось 0)"},
                                            TotalCase{Training, 0, "0"},
                                            TotalCase{Training, 45, "45"},
-                                           TotalCase{Training, 1000000, "1000000"}));
+                                           TotalCase{Training, 1000000, "1000000"}),
+                         CaseName{});
 
 TEST(StreakTextTest, SignFollowsTheKindOfRun) {
     EXPECT_EQ(FormatStreak(1, 4).str(), "+4");

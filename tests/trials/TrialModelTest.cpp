@@ -83,33 +83,19 @@ fakes::RecordingView DesignView() {
     return v;
 }
 
-/// The core with fake timers on a virtual clock, as the main window would drive it.
-struct CoreRig {
-    explicit CoreRig(CoinTape& tape)
+/// The core on a tape of coins, counting the covers and those that leave input locked.
+struct TapedCore {
+    explicit TapedCore(CoinTape& tape)
         : random(tape) {
-        clock.add(reveal);
-        clock.add(hide);
-        reveal.onTick = [this] {
-            practice.RevealCard();
-        };
-        hide.onTick = [this] {
-            practice.HideCard();
+        rig.afterCover = [this] {
             ++covers;
-            if (practice.State().InputLocked != 0)
+            if (rig.practice.State().InputLocked != 0)
                 ++coversLeavingLock;
         };
-        hide.Enable(); // the window creates its hide timer running
-        practice.StartPractice();
     }
 
-    fakes::VirtualClock clock;
-    fakes::FakeTimer reveal{clock, 1};
-    fakes::FakeTimer hide{clock, 500};
-    fakes::RecordingView view = DesignView();
     TapeRandom random;
-    trials::Practice practice{{view, reveal, hide, random, [] {
-                                   return std::string("9:41:00");
-                               }}};
+    fakes::CoreRig rig{random, DesignView()};
     int covers = 0;
     int coversLeavingLock = 0;
 };
@@ -177,17 +163,17 @@ Step nextStep(SplitMix& rng, const TrialModel& m, int restartWeight, int modeWei
     return {modes[rng.below(3)], 0};
 }
 
-void apply(const Step& s, CoreRig& core, TrialModel& m) {
+void apply(const Step& s, TapedCore& core, TrialModel& m) {
     switch (s.act) {
     case Act::ChooseWhite:
     case Act::ChooseBlack:
-        core.practice.RecordChoice(s.act == Act::ChooseWhite);
+        core.rig.practice.RecordChoice(s.act == Act::ChooseWhite);
         m.Choose(s.act == Act::ChooseWhite);
         break;
     case Act::RevealTick:
     case Act::HideTick:
     case Act::Wait:
-        core.clock.Advance(s.ms);
+        core.rig.clock.Advance(s.ms);
         m.Elapse(s.ms);
         break;
     case Act::Training:
@@ -195,20 +181,20 @@ void apply(const Step& s, CoreRig& core, TrialModel& m) {
     case Act::Test100: {
         const std::int32_t mode =
             static_cast<std::int32_t>(s.act) - static_cast<int>(Act::Training);
-        core.practice.SelectMode(mode);
+        core.rig.practice.SelectMode(mode);
         m.SelectMode(mode);
         break;
     }
     case Act::Restart:
-        core.practice.Restart();
+        core.rig.practice.Restart();
         m.Restart();
         break;
     case Act::StartAgain:
-        core.practice.Restart();
+        core.rig.practice.Restart();
         m.StartAgainFromResults();
         break;
     case Act::ToggleDelay:
-        core.practice.SetDelayAfterChoice(!core.practice.DelayAfterChoice());
+        core.rig.practice.SetDelayAfterChoice(!core.rig.practice.DelayAfterChoice());
         m.ToggleDelay();
         break;
     }
@@ -255,12 +241,12 @@ private:
 };
 
 /// The first broken invariant or difference between core and model, or nothing.
-std::string check(const CoreRig& core, const TrialModel& m, int endsAtRestart) {
+std::string check(const TapedCore& core, const TrialModel& m, int endsAtRestart) {
     Problems p;
-    const trials::PracticeState& s = core.practice.State();
+    const trials::PracticeState& s = core.rig.practice.State();
     const TrialModel::Record& r = m.record();
     const TrialModel::Display& d = m.display();
-    const fakes::RecordingView& v = core.view;
+    const fakes::RecordingView& v = core.rig.view;
 
     // Invariants that hold whatever the model says.
     if (s.CardCount != s.RightCount + s.WrongCount)
@@ -306,15 +292,15 @@ std::string check(const CoreRig& core, const TrialModel& m, int endsAtRestart) {
     p.field("frame width", v.frameWidth, d.frameWidth);
     p.field("focus to +", v.focusCount, d.focusWhiteCount);
     p.field("ends of test", v.endOfTestCount, d.endOfTestCount);
-    p.field("delay after choice", core.practice.DelayAfterChoice(), m.delayAfterChoice());
+    p.field("delay after choice", core.rig.practice.DelayAfterChoice(), m.delayAfterChoice());
 
     // The timers, and when they tick next.
-    p.field("reveal timer on", core.reveal.IsEnabled(), m.revealTimer().on);
-    p.field("hide timer on", core.hide.IsEnabled(), m.hideTimer().on);
-    if (core.reveal.IsEnabled() && m.revealTimer().on)
-        p.field("reveal due", core.reveal.due(), m.revealTimer().due);
-    if (core.hide.IsEnabled() && m.hideTimer().on)
-        p.field("hide due", core.hide.due(), m.hideTimer().due);
+    p.field("reveal timer on", core.rig.reveal.IsEnabled(), m.revealTimer().on);
+    p.field("hide timer on", core.rig.hide.IsEnabled(), m.hideTimer().on);
+    if (core.rig.reveal.IsEnabled() && m.revealTimer().on)
+        p.field("reveal due", core.rig.reveal.due(), m.revealTimer().due);
+    if (core.rig.hide.IsEnabled() && m.hideTimer().on)
+        p.field("hide due", core.rig.hide.due(), m.hideTimer().due);
     return p.take();
 }
 
@@ -333,7 +319,7 @@ std::string describe(const std::vector<Step>& steps) {
 std::string runSequence(std::uint64_t seed, Totals& totals, bool trace) {
     SplitMix rng(seed);
     CoinTape tape(seed);
-    CoreRig core(tape);
+    TapedCore core(tape);
     std::size_t modelPos = 0;
     TrialModel m([&] { return tape.at(modelPos++); });
 
@@ -358,16 +344,16 @@ std::string runSequence(std::uint64_t seed, Totals& totals, bool trace) {
         const long drawsBefore = m.draws();
         const int endsBefore = m.display().endOfTestCount;
         if (restart)
-            endsAtRestart = core.view.endOfTestCount;
+            endsAtRestart = core.rig.view.endOfTestCount;
         apply(step, core, m);
         totals.reveals += m.draws() - drawsBefore;
         totals.endsOfTest += m.display().endOfTestCount - endsBefore;
         ++totals.steps;
         if (trace)
             std::cout << i + 1 << ". " << nameOf(step.act) << " " << step.ms << " ms -> t "
-                      << m.now() << ", " << core.view.total << ", right " << core.view.right
-                      << ", locked " << core.practice.State().InputLocked << ", ends "
-                      << core.view.endOfTestCount << "\n";
+                      << m.now() << ", " << core.rig.view.total << ", right " << core.rig.view.right
+                      << ", locked " << core.rig.practice.State().InputLocked << ", ends "
+                      << core.rig.view.endOfTestCount << "\n";
         if (std::string problem = check(core, m, endsAtRestart); !problem.empty())
             return "after step " + std::to_string(i + 1) + " (" + nameOf(step.act) + "):\n" +
                    problem + "steps:\n" + describe(steps);

@@ -33,30 +33,14 @@ TEST(TrialSoakTest, AMillionTrainingRevealsKeepMemoryFlatAndThePercentageExact) 
     constexpr long ResidentMargin = 4L << 20;
     constexpr long HeapMargin = 64L << 10;
 
-    fakes::VirtualClock clock;
-    fakes::FakeTimer reveal(clock, 1);
-    fakes::FakeTimer hide(clock, 500);
-    fakes::RecordingView view;
     EveryThirdBlack random;
-    trials::Practice practice({view, reveal, hide, random, [] {
-                                   return std::string("7:00:00");
-                               }});
-    clock.add(reveal);
-    clock.add(hide);
-    reveal.onTick = [&] {
-        practice.RevealCard();
-    };
-    hide.onTick = [&] {
-        practice.HideCard();
-    };
-    hide.Enable();
-    practice.StartPractice();
+    fakes::CoreRig rig(random);
+    trials::Practice& practice = rig.practice;
+    const fakes::RecordingView& view = rig.view;
     practice.SelectMode(trials::Training);
 
     auto trial = [&] {
-        practice.RecordChoice(true);
-        clock.Advance(1);
-        clock.Advance(500);
+        rig.Trial(true);
     };
     for (long i = 0; i < WarmUp; ++i)
         trial();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Practice.h"
 #include "PracticeView.h"
 #include "Random.h"
 #include "TrialTimer.h"
@@ -120,6 +121,47 @@ struct ScriptedRandom final : trials::RandomSource {
         script.pop_front();
         return v;
     }
+};
+
+/// The core wired to the fakes as the main window wires it to its controls: the reveal timer's
+/// tick reveals, the hide timer's covers, and the hide timer runs from the window's creation.
+/// The run has started.
+struct CoreRig {
+    explicit CoreRig(trials::RandomSource& random, RecordingView initial = {})
+        : view(std::move(initial))
+        , practice({view, reveal, hide, random, [] {
+                        return std::string(StartTime);
+                    }}) {
+        clock.add(reveal);
+        clock.add(hide);
+        reveal.onTick = [this] {
+            practice.RevealCard();
+        };
+        hide.onTick = [this] {
+            practice.HideCard();
+            if (afterCover)
+                afterCover();
+        };
+        hide.Enable();
+        practice.StartPractice();
+    }
+
+    /// One whole trial: the choice, the reveal a moment later and the cover after half a second.
+    void Trial(bool white) {
+        practice.RecordChoice(white);
+        clock.Advance(1);
+        clock.Advance(500);
+    }
+
+    static constexpr const char* StartTime = "12:34:56";
+
+    VirtualClock clock;
+    FakeTimer reveal{clock, 1};
+    FakeTimer hide{clock, 500};
+    RecordingView view;
+    trials::Practice practice;
+    /// Runs after every cover.
+    std::function<void()> afterCover;
 };
 
 } // namespace fakes

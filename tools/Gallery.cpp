@@ -29,66 +29,63 @@ using Windows = QList<QWidget*>;
 /// One picture: the windows that `pose` puts on the screen of a fresh start.
 struct Picture {
     const char* name;
-    std::function<Windows(shell::Program&)> pose;
+    std::function<Windows(StartedProgram&)> pose;
 };
 
 bool Settle(const QList<QWidget*>& windows);
 
 /// Plays `cards` cards of the run, choosing white and black in turn.
-void PlayCards(TForm1& main, int cards) {
+void PlayCards(TForm1& form1, int cards) {
     for (int card = 0; card < cards; ++card) {
-        QTest::mouseClick(card % 2 == 0 ? main.Button1 : main.Button2, Qt::LeftButton);
-        main.Timer1->fire();
-        main.Timer2->fire();
+        PlayTrial(form1, card % 2 == 0 ? form1.Button1 : form1.Button2);
     }
 }
 
 /// The quotations window as its first tick, a moment after start-up, brings it up.
-Windows ShowQuotes(shell::Program& program) {
+Windows ShowQuotes(StartedProgram& program) {
     program.Form6().Timer1->fire();
     return {&program.Form6()};
 }
 
 const Picture Pictures[] = {
     {"main-window",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Show();
          return {&p.Form1()};
      }},
     {"main-window-card-open",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Show();
          PlayCards(p.Form1(), 12);
          // The white side is chosen and the card stays open: the hide timer is not ticked.
-         QTest::mouseClick(p.Form1().Button1, Qt::LeftButton);
-         p.Form1().Timer1->fire();
+         ChooseAndOpen(p.Form1(), p.Form1().Button1);
          return {&p.Form1()};
      }},
     {"results-high",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Show();
-         PlayTest(p.Form1(), 28);
+         PlayTest(p, 28);
          return {&p.Form2()};
      }},
     {"results-inverted",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Show();
-         PlayTest(p.Form1(), 5);
+         PlayTest(p, 5);
          return {&p.Form2()};
      }},
     {"keys",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Form1().Button6Click();
          return {&p.Form4()};
      }},
     {"quotations", ShowQuotes},
     {"about",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Form1().N5Click();
          return {&p.Form3()};
      }},
     {"desktop",
-     [](shell::Program& p) -> Windows {
+     [](StartedProgram& p) -> Windows {
          p.Show();
          ShowQuotes(p);
          // The keys window closes when it loses activation: it opens once the others are up.

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Fonts.h"
+#include "Form.h"
+#include "Label.h"
+
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QtTest>
+#include <initializer_list>
+
+/// What every window has from its design: its form name, its title, the cream background and the
+/// font its buttons take.
+inline void checkWindowDesign(const ui::Form& form, const char* name, const QString& title) {
+    QCOMPARE(form.objectName(), QString::fromLatin1(name));
+    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(255, 251, 240));
+    QCOMPARE(form.font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QCOMPARE(form.font().pixelSize(), 11);
+}
+
+/// Checks that the control `name` of `form` stands on the form's client area at `geometry`.
+inline void checkPlacement(const ui::Form& form, const QString& name, const QRect& geometry) {
+    QWidget* control = form.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget(), form.client());
+    QCOMPARE(control->geometry(), geometry);
+}
+
+/// Checks a button of a layout table: its caption, the windows' button font, and that it takes
+/// the keyboard.
+inline void checkButton(const QPushButton& button, const QString& caption) {
+    QCOMPARE(button.text(), caption);
+    QCOMPARE(button.font().family(), ui::font(ui::MsSansSerif, 11).family());
+    QCOMPARE(button.font().pixelSize(), 11);
+    QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
+}
+
+/// A row of a window's layout table for one label: where it stands and how it shows its text. A
+/// width of -1 in `geometry`: the label fits its text; a height of -1 alone: it keeps its width
+/// and takes the height its text needs there. A null `text` is a text left to us, checked only
+/// for being there.
+struct LabelRow {
+    const char* name = "";
+    QRect geometry = {};
+    QString text = {};
+    int pixelSize = 11;
+    bool bold = false;
+    bool italic = false;
+    QColor colour = Qt::black;
+    /// None: the label is transparent.
+    QColor background = {};
+    int alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wrapped = false;
+    /// Shown with its window.
+    bool visible = true;
+    QString hint = {};
+};
+Q_DECLARE_METATYPE(LabelRow)
+
+/// The data of a layout test: one case for each row.
+inline void addLabelRows(std::initializer_list<LabelRow> rows) {
+    QTest::addColumn<LabelRow>("row");
+    for (const LabelRow& row : rows)
+        QTest::newRow(row.name) << row;
+}
+
+/// Checks the label of the current row of `addLabelRows` in `form`.
+inline void checkLabelRow(const ui::Form& form) {
+    QFETCH(LabelRow, row);
+    auto* label = form.findChild<ui::Label*>(QString::fromLatin1(row.name));
+    QVERIFY(label);
+    QCOMPARE(label->parentWidget(), form.client());
+    QCOMPARE(label->pos(), row.geometry.topLeft());
+    QCOMPARE(label->fitsText(), row.geometry.height() < 0);
+    if (row.geometry.width() < 0) {
+        QCOMPARE(label->size(), label->sizeHint());
+    } else if (row.geometry.height() < 0) {
+        QCOMPARE(label->width(), row.geometry.width());
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
+        QVERIFY(needed.height() > QFontMetrics(label->font()).height());
+        QCOMPARE(label->height(), needed.height());
+    } else {
+        QCOMPARE(label->size(), row.geometry.size());
+    }
+    if (row.text.isNull())
+        QVERIFY(!label->text().isEmpty());
+    else
+        QCOMPARE(label->text(), row.text);
+    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
+    QCOMPARE(label->font().pixelSize(), row.pixelSize);
+    QCOMPARE(label->font().bold(), row.bold);
+    QCOMPARE(label->font().italic(), row.italic);
+    QCOMPARE(label->colour(), row.colour);
+    QCOMPARE(int(label->alignment()), row.alignment);
+    QCOMPARE(label->wordWrap(), row.wrapped);
+    QCOMPARE(label->isVisibleTo(&form), row.visible);
+    QCOMPARE(label->toolTip(), row.hint);
+    QCOMPARE(label->isTransparent(), !row.background.isValid());
+    if (row.background.isValid())
+        QCOMPARE(label->palette().color(QPalette::Window), row.background);
+}
