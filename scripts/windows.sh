@@ -7,13 +7,14 @@
 #
 #   bash scripts/windows.sh          everything: packages, Qt, the program, the zip, the installer
 #   bash scripts/windows.sh qt       only the packages and the cached Qt
+#   bash scripts/windows.sh test     everything, then the tests under Wine
 #
 # JOBS sets the parallel jobs of the builds (all cores by default).
 set -euo pipefail
 
 step=${1:-all}
-if [[ $step != all && $step != qt ]]; then
-    echo "usage: $0 [qt]" >&2
+if [[ $step != all && $step != qt && $step != test ]]; then
+    echo "usage: $0 [qt|test]" >&2
     exit 2
 fi
 
@@ -39,6 +40,8 @@ packages=(
     zip                                 # the portable archive
     wine wine64 wine32:i386             # the tests; the installer is a 32-bit program
     lintian                             # the Debian package's checks
+    icoutils                            # wrestool and icotool: the tests read the .exe's resources
+    xvfb openbox xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
 )
 
 missing=()
@@ -180,7 +183,8 @@ cmake --build "$out/host" -j "$jobs" --target lumivex_icon_sizes
 "$qt/bin/qt-cmake" -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF \
     -DLUMIVEX_ICON_TOOL="$root/$out/host/desktop/lumivex_icon_sizes" \
-    -DCMAKE_EXE_LINKER_FLAGS=-static -DCMAKE_INSTALL_BINDIR=. >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS=-static -DCMAKE_INSTALL_BINDIR=. \
+    -DLUMIVEX_WINDOWS_PACKAGES="$root/$out" >/dev/null
 cmake --build "$out/build" -j "$jobs"
 (cd "$out/build" && cpack -B "$root/$out/packages" >/dev/null)
 version=$(sed -n 's/^project(Lumivex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -188,3 +192,7 @@ for f in "lumivex-$version-windows-x64.zip" "lumivex-$version-setup.exe"; do
     mv "$out/packages/$f" "$out/$f"
     echo "Wrote $out/$f"
 done
+
+if [[ $step == test ]]; then
+    ctest --test-dir "$out/build/tests/windows" --output-on-failure -j "$jobs"
+fi
