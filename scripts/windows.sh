@@ -6,6 +6,7 @@
 # so that later runs only build Lumivex.
 #
 #   bash scripts/windows.sh          everything: packages, Qt, the program, the zip, the installer
+#   bash scripts/windows.sh packages only the Debian packages
 #   bash scripts/windows.sh qt       only the packages and the cached Qt
 #   bash scripts/windows.sh test     everything, then the tests under Wine
 #
@@ -13,8 +14,8 @@
 set -euo pipefail
 
 step=${1:-all}
-if [[ $step != all && $step != qt && $step != test ]]; then
-    echo "usage: $0 [qt|test]" >&2
+if [[ ! $step =~ ^(all|packages|qt|test)$ ]]; then
+    echo "usage: $0 [packages|qt|test]" >&2
     exit 2
 fi
 
@@ -56,6 +57,7 @@ if ((${#missing[@]})); then
     apt_get update
     apt_get install -y --no-install-recommends "${missing[@]}"
 fi
+[[ $step == packages ]] && exit 0
 
 # --- Qt for Windows, built once per Qt version and recipe -------------------------------------
 
