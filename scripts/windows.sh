@@ -143,8 +143,8 @@ build_qt() {
         echo "Reusing Qt $qt_version for Windows from $qt"
         return
     fi
-    echo "Building Qt $qt_version for Windows into $qt, once: about 10 minutes on 15 cores" \
-        "and 30 on 2. Later runs reuse it."
+    echo "Building Qt $qt_version for Windows into $qt, once: about 3 minutes on 15 cores" \
+        "and 12 on 2. Later runs reuse it."
     local started
     started=$(date +%s)
     fetch_qt_source
