@@ -190,13 +190,8 @@ class DesktopTest(unittest.TestCase):
 
 
 class WindowsTest(DesktopTest):
-    def test_windows_open_with_their_titles_where_designed(self):
+    def check_quotes_window(self, main):
         d = self.desktop
-        d.launch()
-        main = MainWindow(d)
-        d.activated(main.window)
-        self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
-
         quotes = d.window(is_quotes_title)
         wait_for(
             "the quotations window just below the main window, with its client area",
@@ -206,6 +201,14 @@ class WindowsTest(DesktopTest):
         )
         # It appears without taking the keyboard from the main window.
         self.assertEqual(d.active(), main.window.wid)
+
+    def test_windows_open_with_their_titles_where_designed(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
+        self.check_quotes_window(main)
 
         rows = [
             (

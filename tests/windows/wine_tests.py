@@ -26,15 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import desktop as e2e  # noqa: E402
 import program_tests  # noqa: E402
-from program_tests import (  # noqa: E402
-    ABOUT_TITLE,
-    EMPTY_SPOT,
-    KEYS_BUTTON,
-    KEYS_TITLE,
-    MAIN_TITLE,
-    MainWindow,
-    is_quotes_title,
-)
+from program_tests import MainWindow, is_quotes_title  # noqa: E402
 
 ZIP = os.environ.get("LUMIVEX_ZIP")
 INSTALLER = os.environ.get("LUMIVEX_INSTALLER")
@@ -144,50 +136,22 @@ class WineTest(program_tests.DesktopTest):
     desktop_class = WineDesktop
 
 
-class StartUpTest(WineTest):
-    def test_windows_open_with_their_titles_where_designed(self):
+# The Linux end-to-end scenarios, as they stand, on Lumivex.exe.
+class WindowsTest(WineTest, program_tests.WindowsTest):
+    def check_quotes_window(self, main):
         d = self.desktop
-        d.launch()
-        main = MainWindow(d)
-        d.activated(main.window)
         quotes = d.window(is_quotes_title)
         e2e.wait_for("the quotations window's client area", lambda: quotes.outer() is not None)
         self.assertEqual(quotes.client()[2:], (473, 103))
-        # Below the main window, at its left edge.
+        # Below the main window, at its left edge: where exactly, Wine's idea of the main
+        # window's frame decides. Which window is active the window manager decides here (see
+        # WineDesktop.environment).
         left, top, _, _ = quotes.outer()
         _, main_top, _, main_height = main.window.outer()
         self.assertLessEqual(abs(left - 194), FRAME_SLACK)
         self.assertTrue(0 <= top - (main_top + main_height) <= 40, quotes.outer())
 
-        rows = [
-            (
-                "the keys window from Клавиши",
-                lambda: d.click(*main.at(*KEYS_BUTTON)),
-                KEYS_TITLE,
-                (321, 152, 224, 228),
-                lambda w: d.click(*main.at(*EMPTY_SPOT)),
-            ),
-            (
-                "the About window from the menu by keyboard, closed by its OK",
-                self.open_about_by_keyboard,
-                ABOUT_TITLE,
-                (266, 114, 315, 391),
-                lambda w: d.click(w.client()[0] + 144, w.client()[1] + 344),
-            ),
-        ]
-        for name, open_it, title, outer, close_it in rows:
-            with self.subTest(name):
-                d.activated(main.window)
-                open_it()
-                w = d.window(title)
-                d.placed(w, outer)
-                d.activated(w)
-                close_it(w)
-                d.window_gone(title)
-        self.assertEqual(d.shown(MAIN_TITLE).wid, main.window.wid)
 
-
-# The Linux end-to-end scenarios, as they stand, on Lumivex.exe.
 class TrialTest(WineTest, program_tests.TrialTest):
     pass
 
