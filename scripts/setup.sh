@@ -22,6 +22,7 @@ packages=(
     appstream                      # appstreamcli validate: the AppStream metadata
     dpkg-dev                       # dpkg-shlibdeps, which CPack's Debian package needs
     file                           # tells CPack which installed files are shared objects
+    lintian                        # Debian's checks of the package
     # An X server with a window manager, for the gallery and the end-to-end tests.
     xvfb                           # Xvfb, a headless X server
     openbox                        # a light window manager: frames, titles, placement, focus
@@ -45,9 +46,21 @@ if ((${#missing[@]})); then
     sudo=()
     ((EUID == 0)) || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "${missing[@]}"
+        apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [[ $mode == test ]]; then
+    # The Windows build, whose first run builds Qt for Windows, goes on beside the Linux suite
+    # at the lowest priority; its tests under Wine run once the Linux suite is done.
+    windows=${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}
+    bash scripts/windows.sh packages
+    mkdir -p "$windows"
+    setsid nice -n 19 bash scripts/windows.sh >"$windows/windows.log" 2>&1 &
+    windows_pid=$!
+    trap 'kill -- -$windows_pid 2>/dev/null || true' EXIT
+    echo "Building for Windows in the background; its log is $windows/windows.log"
 fi
 
 build=${LUMIVEX_BUILD_DIR:-build}
@@ -64,3 +77,14 @@ asan=${LUMIVEX_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON
 cmake --build "$asan"
 ctest --test-dir "$asan" --output-on-failure -j "$(nproc)"
+
+# Lumivex for Windows under Wine.
+windows_built=0
+wait "$windows_pid" || windows_built=$?
+trap - EXIT
+cat "$windows/windows.log"
+if ((windows_built)); then
+    echo "The Windows build failed" >&2
+    exit "$windows_built"
+fi
+ctest --test-dir "$windows/build/tests/windows" --output-on-failure -j "$(nproc)"

@@ -7,7 +7,18 @@ namespace ui {
 
 namespace {
 
-const QString StandInFamily = QStringLiteral("DejaVu Sans");
+/// The stand-in: DejaVu Sans, a wide sans serif close to Verdana in metrics, where Linux has it
+/// (Wine lists the Linux fonts too); else Tahoma, Verdana's narrower sibling on every Windows.
+const QString& standInFamily() {
+    static const QString family = [] {
+        for (const QString& f : {QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
+            if (QFontDatabase::hasFamily(f))
+                return f;
+        }
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return family;
+}
 
 /// The family to ask for: `family` where this machine has it, else the stand-in. Asking for a
 /// missing family and letting a substitution answer costs fontconfig a fallback search for
@@ -16,7 +27,7 @@ const QString& asked(const QString& family) {
     static const bool hasVerdana = QFontDatabase::hasFamily(Verdana);
     static const bool hasMsSansSerif = QFontDatabase::hasFamily(MsSansSerif);
     if ((family == Verdana && !hasVerdana) || (family == MsSansSerif && !hasMsSansSerif))
-        return StandInFamily;
+        return standInFamily();
     return family;
 }
 

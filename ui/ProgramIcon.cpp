@@ -23,6 +23,11 @@ QIcon ProgramIcon() {
 
 QImage ProgramIconImage(int size) {
     const QImage art(program_icon_xpm);
+    if (size < art.width()) {
+        // Too small for whole pixels: each pixel of the picture averages a block of the art.
+        return art.convertToFormat(QImage::Format_ARGB32)
+            .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     const int scale = std::max(1, size / art.width());
     const QImage enlarged =
         art.scaled(art.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);

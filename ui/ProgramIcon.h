@@ -10,8 +10,8 @@ namespace ui {
 QIcon ProgramIcon();
 
 /// The icon's art as a `size` × `size` picture: enlarged pixel by pixel by the largest whole
-/// factor that fits, centred on transparency where `size` is no multiple of 32. Never smaller
-/// than the art itself, so `size` is at least 32.
+/// factor that fits, centred on transparency where `size` is no multiple of 32. Below 32 the
+/// art is scaled down smoothly.
 QImage ProgramIconImage(int size);
 
 } // namespace ui

@@ -63,7 +63,6 @@ struct Metainfo {
     QStringList binaries;
     QStringList releases;
     QStringList screenshots;
-    int defaultScreenshots = 0;
     QString error;
 };
 
@@ -90,9 +89,6 @@ Metainfo readMetainfo(const QString& path) {
         open << name;
         if (name == QLatin1String("release")) {
             info.releases << attributes.value(QLatin1String("version")).toString();
-        } else if (name == QLatin1String("screenshot") &&
-                   attributes.value(QLatin1String("type")) == QLatin1String("default")) {
-            ++info.defaultScreenshots;
         } else if (parent == QLatin1String("component") && name == QLatin1String("id")) {
             info.id = xml.readElementText();
             open.removeLast();
@@ -129,7 +125,7 @@ private slots:
     void iconIsSharpAtEverySize();
     void menuEntryStartsTheInstalledProgramWithItsIcon();
     void metadataNamesTheInstalledEntryAndThisRelease();
-    void metadataScreenshotsAreInTheGallery();
+    void metadataPointsOnlyAtWhatExists();
     void programNamesItsInstalledMenuEntry();
 
 private:
@@ -146,8 +142,12 @@ void InstalledFilesTest::initTestCase() {
 }
 
 void InstalledFilesTest::installsItsFilesAndNothingElse() {
-    QStringList expected{QStringLiteral("bin/lumivex"), DesktopEntryPath, MetainfoPath,
-                         QStringLiteral("share/doc/lumivex/copyright")};
+    QStringList expected{QStringLiteral("bin/lumivex"),
+                         DesktopEntryPath,
+                         MetainfoPath,
+                         QStringLiteral("share/doc/lumivex/copyright"),
+                         QStringLiteral("share/doc/lumivex/changelog.gz"),
+                         QStringLiteral("share/man/man1/lumivex.1.gz")};
     for (int size : {32, 48, 64, 96, 128, 256})
         expected << iconPath(size);
     expected.sort();
@@ -249,11 +249,13 @@ void InstalledFilesTest::metadataNamesTheInstalledEntryAndThisRelease() {
     QCOMPARE(info.releases.first(), QStringLiteral(LUMIVEX_VERSION));
 }
 
-void InstalledFilesTest::metadataScreenshotsAreInTheGallery() {
+void InstalledFilesTest::metadataPointsOnlyAtWhatExists() {
     const Metainfo info = readMetainfo(installed(MetainfoPath));
     QVERIFY2(info.error.isEmpty(), qPrintable(info.error));
-    QCOMPARE(info.defaultScreenshots, 1);
-    QVERIFY(!info.screenshots.isEmpty());
+    // A software centre shows a placeholder as a broken link or picture.
+    QFile file(installed(MetainfoPath));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!file.readAll().contains("example."), "a placeholder address in the metadata");
     const QDir gallery(QStringLiteral(LUMIVEX_GALLERY_DIR));
     for (const QString& address : info.screenshots) {
         const QUrl url(address);

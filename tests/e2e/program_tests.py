@@ -152,10 +152,12 @@ class MainWindow:
 
 
 class DesktopTest(unittest.TestCase):
+    desktop_class = Desktop  # the Windows build's tests start the program under Wine
+
     def setUp(self):
         if not PROGRAM or not os.access(PROGRAM, os.X_OK):
             self.fail(f"LUMIVEX_PROGRAM must name the built program, not {PROGRAM!r}")
-        self.desktop = Desktop(PROGRAM, self._testMethodName)
+        self.desktop = self.desktop_class(PROGRAM, self._testMethodName)
         self.addCleanup(self.stop_desktop)
         self.desktop.start()
 
@@ -188,13 +190,8 @@ class DesktopTest(unittest.TestCase):
 
 
 class WindowsTest(DesktopTest):
-    def test_windows_open_with_their_titles_where_designed(self):
+    def check_quotes_window(self, main):
         d = self.desktop
-        d.launch()
-        main = MainWindow(d)
-        d.activated(main.window)
-        self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
-
         quotes = d.window(is_quotes_title)
         wait_for(
             "the quotations window just below the main window, with its client area",
@@ -204,6 +201,14 @@ class WindowsTest(DesktopTest):
         )
         # It appears without taking the keyboard from the main window.
         self.assertEqual(d.active(), main.window.wid)
+
+    def test_windows_open_with_their_titles_where_designed(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
+        self.check_quotes_window(main)
 
         rows = [
             (
@@ -291,6 +296,10 @@ class TestOf30Test(DesktopTest):
         filled = all(shot.pixel(x, y) == colour for y in range(top + 1, origin[1] + 311))
         return top - origin[1], origin[1] + 312 - top, colour if filled else None
 
+    def wait_for_restarted_card(self, main, side):
+        # The frame stays where the last choice put it: "+" had the focus all along.
+        wait_for("the card covered", lambda: main.now() == ("covered", side, 1))
+
     def select_mode_by_keyboard(self, downs):
         # Alt, then Right to "Настройки", whose menu Down opens on its first item.
         self.desktop.key("alt", "Right", *["Down"] * downs, "Return")
@@ -362,8 +371,7 @@ class TestOf30Test(DesktopTest):
         d.window_gone(RESULTS_TITLE)
         main = MainWindow(d)
         d.activated(main.window)
-        # The frame stays where the last choice put it: "+" had the focus all along.
-        wait_for("the card covered", lambda: main.now() == ("covered", side, 1))
+        self.wait_for_restarted_card(main, side)
         again = d.shot()
         for name, r in {
             "the wrong count": WRONG_COUNT,
