@@ -24,6 +24,10 @@ Program::Program() {
     // The quotations window's timer shows it a moment after start-up.
     form6_ = std::make_unique<TForm6>(form1_->Random(), *quotesLink_);
 
+    // The small windows belong to the main window.
+    form3_->setOwner(*form1_);
+    form4_->setOwner(*form1_);
+    form6_->setOwner(*form1_);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);

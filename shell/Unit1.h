@@ -117,6 +117,9 @@ protected:
 private:
     class TimerLink;
 
+    /// Whether a choice of the mouse, a button or a key counts now.
+    bool TakesChoices() const;
+    void Choose(bool white);
     void CreateControls();
     void CreateMenu();
     void BindEvents();

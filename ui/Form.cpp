@@ -1,6 +1,8 @@
 #include "Form.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 namespace ui {
 
@@ -20,9 +22,17 @@ void Form::setBackground(const QColor& colour) {
     setAutoFillBackground(true);
 }
 
-void Form::showInFront() {
+void Form::present(Activation activation) {
     // A minimised window would otherwise stay an icon, shown only in name.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (activation == Activation::Keep) {
+        const bool before = testAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        raise();
+        setAttribute(Qt::WA_ShowWithoutActivating, before);
+        return;
+    }
     show();
     raise();
     activateWindow();
@@ -51,8 +61,12 @@ void Form::setFixedClientGeometry(const QPoint& topLeft, const QSize& clientSize
 }
 
 void Form::setDialogBorder() {
+    // Qt tells the window manager all it reads: the dialog window type, Motif hints without
+    // minimise and maximise, and a fixed size in the size hints.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    fixedSize_ = true;
+    applyGeometry();
 }
 
 void Form::applyGeometry() {
@@ -60,8 +74,15 @@ void Form::applyGeometry() {
         return;
     const QMargins m = frameMargins();
     applied_ = m;
-    if (!fixedClient_.isValid())
-        resize(outer_.width() - m.left() - m.right(), outer_.height() - m.top() - m.bottom());
+    // A fixed client area keeps its size whatever the frame.
+    if (!fixedClient_.isValid()) {
+        const QSize client(outer_.width() - m.left() - m.right(),
+                           outer_.height() - m.top() - m.bottom());
+        if (fixedSize_)
+            setFixedSize(client);
+        else
+            resize(client);
+    }
     move(outer_.topLeft());
 }
 
@@ -77,6 +98,19 @@ bool Form::event(QEvent* event) {
             !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
             frameMargins() != applied_)
             applyGeometry();
+        break;
+    case QEvent::Hide:
+        // Hidden by the program (OK, the title bar's close) while it had the keyboard, which by
+        // now may have left it for no window: the keyboard goes back to the owner rather than
+        // wherever the window manager puts it. It is asked for once this window is really gone,
+        // so that nothing of its hiding comes after.
+        if (!event->spontaneous() && owner_ &&
+            (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
+            QTimer::singleShot(0, this, [this] {
+                if (owner_->isVisible() && !isVisible())
+                    owner_->activateWindow();
+            });
+        }
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "Quotations.h"
 #include "StartedProgram.h"
+#include "TimeOfDay.h"
 
 #include <QLocale>
 #include <QTime>
@@ -363,7 +364,7 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     form6().Timer1->setManual(true);
     // Any second from just before the window was made to just after it, midnight included.
     auto longTime = [](const QTime& t) {
-        return QLocale::system().toString(t, QLocale::LongFormat);
+        return ui::LongTimeOfDay(QLocale::system(), t);
     };
     const QTime first(before.hour(), before.minute(), before.second());
     QStringList accepted{longTime(after)};

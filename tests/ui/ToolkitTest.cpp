@@ -212,22 +212,40 @@ void ToolkitTest::radioMarkMovesOnlyByCode() {
 }
 
 void ToolkitTest::buttonReportsOnlyFocusMovedToIt_data() {
+    QTest::addColumn<bool>("fromOther");
     QTest::addColumn<Qt::FocusReason>("reason");
     QTest::addColumn<bool>("entered");
-    QTest::newRow("Tab moves the focus to it") << Qt::TabFocusReason << true;
-    QTest::newRow("Shift+Tab moves the focus to it") << Qt::BacktabFocusReason << true;
-    QTest::newRow("a click moves the focus to it") << Qt::MouseFocusReason << true;
-    QTest::newRow("the program moves the focus to it") << Qt::OtherFocusReason << true;
-    QTest::newRow("its window is activated again") << Qt::ActiveWindowFocusReason << false;
-    QTest::newRow("a menu closes") << Qt::PopupFocusReason << false;
+    auto row = [](const char* name, bool fromOther, Qt::FocusReason reason, bool entered) {
+        QTest::newRow(name) << fromOther << reason << entered;
+    };
+    row("Tab moves the focus to it", true, Qt::TabFocusReason, true);
+    row("Shift+Tab moves the focus to it", true, Qt::BacktabFocusReason, true);
+    row("a click moves the focus to it", true, Qt::MouseFocusReason, true);
+    row("the program moves the focus to it", true, Qt::OtherFocusReason, true);
+    // The program moved the focus to it while the window was inactive.
+    row("its window is activated after the focus moved to it", true, Qt::ActiveWindowFocusReason,
+        true);
+    row("its window is activated again", false, Qt::ActiveWindowFocusReason, false);
+    row("a menu closes", false, Qt::PopupFocusReason, false);
+    row("the menu bar lets go of the keyboard", false, Qt::MenuBarFocusReason, false);
+    row("the program focuses it again", false, Qt::OtherFocusReason, false);
 }
 
 void ToolkitTest::buttonReportsOnlyFocusMovedToIt() {
+    QFETCH(bool, fromOther);
     QFETCH(Qt::FocusReason, reason);
-    ui::Button button(nullptr, QStringLiteral("b"), QRect(0, 0, 40, 17), QStringLiteral("+"));
+    QWidget window;
+    ui::Button other(&window, QStringLiteral("a"), QRect(0, 0, 40, 17), QStringLiteral("-"));
+    ui::Button button(&window, QStringLiteral("b"), QRect(0, 20, 40, 17), QStringLiteral("+"));
+    auto focusIn = [](QWidget* w, Qt::FocusReason why) {
+        QFocusEvent event(QEvent::FocusIn, why);
+        QApplication::sendEvent(w, &event);
+    };
+    focusIn(&button, Qt::TabFocusReason);
+    if (fromOther)
+        focusIn(&other, Qt::TabFocusReason);
     QSignalSpy entered(&button, &ui::Button::entered);
-    QFocusEvent focusIn(QEvent::FocusIn, reason);
-    QApplication::sendEvent(&button, &focusIn);
+    focusIn(&button, reason);
     QTEST(entered.count() == 1, "entered");
 }
 
