@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QTime>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -371,6 +372,9 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     for (int s = 0; s <= std::max(0, first.secsTo(after)); ++s)
         accepted << longTime(first.addSecs(s));
     QVERIFY2(accepted.contains(form1().Label13->text()), qPrintable(form1().Label13->text()));
+    // The long time of day, without the zone Qt's long format adds.
+    const QString zone = QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime());
+    QVERIFY2(!form1().Label13->text().contains(zone), qPrintable(form1().Label13->text()));
 
     program->Show();
     const QString marker = QStringLiteral("marker");

@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "MenuItem.h"
 #include "Shape.h"
+#include "TimeOfDay.h"
 #include "Timer.h"
 
 #include <QActionGroup>
@@ -34,6 +35,8 @@ private slots:
     void showingInFrontRestoresAMinimisedWindow();
     void fixedClientFormKeepsItsClientSize();
     void missingFamiliesGetTheStandIn();
+    void longTimeOfDayHasNoZone_data();
+    void longTimeOfDayHasNoZone();
 };
 
 void ToolkitTest::enablingAnEnabledTimerKeepsItsPeriod() {
@@ -290,6 +293,34 @@ void ToolkitTest::missingFamiliesGetTheStandIn() {
     QVERIFY(f.italic());
     QCOMPARE(QFontInfo(f).family(), ui::standIn(ui::Verdana));
     QCOMPARE(QFontInfo(ui::font(ui::MsSansSerif, 11)).family(), ui::standIn(ui::MsSansSerif));
+}
+
+void ToolkitTest::longTimeOfDayHasNoZone_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("time");
+    auto row = [](const char* locale, const char* format, const char* time) {
+        QTest::newRow(locale) << QString::fromUtf8(locale) << QString::fromUtf8(format)
+                              << QString::fromUtf8(time);
+    };
+    // The zone after the time, in brackets, after a comma, before the time, and beside quoted
+    // text that must stay.
+    row("ru_RU", "HH:mm:ss", "03:09:05");
+    row("en_US", "h:mm:ss AP", "3:09:05 AM");
+    row("C", "HH:mm:ss", "03:09:05");
+    row("ca_ES", "H:mm:ss", "3:09:05");
+    row("be_BY", "HH:mm:ss", "03:09:05");
+    row("yue_HK", "APh:mm:ss", "上午3:09:05");
+    row("my_MM", "HH:mm:ss", "၀၃:၀၉:၀၅");
+    row("bg_BG", "H:mm:ss 'ч'.", "3:09:05 ч.");
+    row("nds_DE", "'Klock' H.mm:ss", "Klock 3.09:05");
+}
+
+void ToolkitTest::longTimeOfDayHasNoZone() {
+    QFETCH(QString, locale);
+    const QLocale l(locale);
+    QTEST(ui::LongTimeFormatWithoutZone(l), "format");
+    QTEST(ui::LongTimeOfDay(l, QTime(3, 9, 5)), "time");
 }
 
 QTEST_MAIN(ToolkitTest)
