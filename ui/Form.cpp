@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <utility>
 
 namespace ui {
 
@@ -90,6 +91,11 @@ bool Form::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        // Some window managers (metacity) put the client where the frame was when it is
+        // hidden, so that each hiding would move the window up by its title bar.
+        if (hiddenAt_ && !event->spontaneous())
+            move(*std::exchange(hiddenAt_, std::nullopt));
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // The window manager adds its frame some time after showing; once it is known, the
@@ -100,6 +106,8 @@ bool Form::event(QEvent* event) {
             applyGeometry();
         break;
     case QEvent::Hide:
+        if (!event->spontaneous())
+            hiddenAt_ = frameGeometry().topLeft();
         // Hidden by the program (OK, the title bar's close) while it had the keyboard, which by
         // now may have left it for no window: the keyboard goes back to the owner rather than
         // wherever the window manager puts it. It is asked for once this window is really gone,

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
+#include <optional>
 
 namespace ui {
 
@@ -55,6 +56,8 @@ private:
     QMargins applied_;
     bool placed_ = false;
     bool fixedSize_ = false;
+    // Where the window's frame stood when the program last hid it.
+    std::optional<QPoint> hiddenAt_;
     Form* owner_ = nullptr;
 };
 

@@ -1,9 +1,10 @@
 """A desktop of its own for driving the built program the way a person does.
 
 Each Desktop starts an Xvfb server on a display number the server picks itself (so tests run
-side by side and never take a display that is in use), the openbox window manager on it (so
-windows get frames, titles, placement and activation as on a real desktop) and then the
-program. Input goes through the X server with xdotool; what the screen shows is read from
+side by side and never take a display that is in use), a window manager on it (so windows get
+frames, titles, placement and activation as on a real desktop) and then the program. The window
+manager is openbox, or metacity where LUMIVEX_E2E_WM says so: openbox hands the keyboard to
+every newly mapped window, metacity keeps it from windows that would steal it. Input goes through the X server with xdotool; what the screen shows is read from
 ImageMagick screenshots of the root window.
 
 Every process started here runs in a process group of its own, is killed if this driver dies,
@@ -25,6 +26,12 @@ import tempfile
 import time
 
 SCREEN = (1024, 768)
+
+# The window managers a desktop can run, and how each is started on an empty display.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--sm-disable", "--compositor=none"],
+}
 
 # Generous limits: a slow or busy machine makes windows appear late, never wrongly.
 APPEAR_TIMEOUT = 30.0
@@ -223,9 +230,12 @@ class Window:
 class Desktop:
     """An X server with a window manager, and the program under test on it."""
 
-    def __init__(self, program, name):
+    def __init__(self, program, name, window_manager=None):
         self.program_path = program
         self.name = name
+        self.wm_name = window_manager or os.environ.get("LUMIVEX_E2E_WM") or "openbox"
+        if self.wm_name not in WINDOW_MANAGERS:
+            raise ValueError(f"no window manager {self.wm_name!r}; one of {list(WINDOW_MANAGERS)}")
         self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name}-")
         os.chmod(self.work, 0o700)
         self.display = None
@@ -339,7 +349,7 @@ class Desktop:
             self.display = self._start_server(None)
 
         self.window_manager = _spawn(
-            ["openbox", "--sm-disable"], self.environment(), self._log("openbox")
+            WINDOW_MANAGERS[self.wm_name], self.environment(), self._log(self.wm_name)
         )
         wait_for(
             "the window manager",
@@ -454,14 +464,20 @@ class Desktop:
 
     # --- input -----------------------------------------------------------------------------
 
-    def key(self, *names):
-        """Presses and releases keys, one after the other, as typing does."""
-        self.run("xdotool", "key", "--delay", "30", *names)
+    def key(self, *names, delay_ms=30):
+        """Presses and releases keys, one after the other, as typing does (or as a stuck key
+        or a macro does, with a short delay)."""
+        self.run("xdotool", "key", "--delay", str(delay_ms), *names)
 
     def click(self, x, y, button=1):
         # The server takes fake input in order, so the click lands where the pointer went.
         # (--sync would wait for ever when the pointer is already there.)
         self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def activate(self, window):
+        """Asks the window manager to activate the window, as a click on its task bar entry
+        does."""
+        self.run("wmctrl", "-i", "-a", f"0x{window.wid:x}")
 
     def close(self, window):
         """Asks the window manager to close the window, as its title bar's close button does."""
