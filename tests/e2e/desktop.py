@@ -4,8 +4,9 @@ Each Desktop starts an Xvfb server on a display number the server picks itself (
 side by side and never take a display that is in use), a window manager on it (so windows get
 frames, titles, placement and activation as on a real desktop) and then the program. The window
 manager is openbox, or metacity where LUMIVEX_E2E_WM says so: openbox hands the keyboard to
-every newly mapped window, metacity keeps it from windows that would steal it. Input goes through the X server with xdotool; what the screen shows is read from
-ImageMagick screenshots of the root window.
+every newly mapped window, metacity keeps it from windows that would steal it. Input goes
+through the X server with xdotool; what the screen shows is read from ImageMagick screenshots
+of the root window.
 
 Every process started here runs in a process group of its own, is killed if this driver dies,
 and is stopped when the desktop is stopped, whether the test passed or not.
@@ -216,6 +217,13 @@ class Window:
         _, _, values = out.partition("=")
         parts = [int(v) for v in values.replace(",", " ").split()]
         return tuple(parts) if len(parts) == 4 else None
+
+    def allowed_actions(self):
+        """What the window manager lets the user do with the window, by the names of
+        _NET_WM_ALLOWED_ACTIONS without their prefix ("MINIMIZE", "RESIZE"...)."""
+        out = self.desktop.run("xprop", "-notype", "-id", str(self.wid), "_NET_WM_ALLOWED_ACTIONS")
+        _, _, values = out.partition("=")
+        return {v.strip().rpartition("_ACTION_")[2] for v in values.split(",") if v.strip()}
 
     def outer(self):
         """Left, top, width and height of the window with its frame, or None while unframed."""
@@ -452,6 +460,12 @@ class Desktop:
             wait_for(f"{window} at {outer}", lambda: window.outer() == tuple(outer), timeout)
         except Timeout as e:
             raise AssertionError(f"{e}; it is at {window.outer()}") from None
+
+    def stacking(self):
+        """The shown windows from the bottom to the top."""
+        out = self.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST_STACKING", check=False)
+        _, _, ids = out.partition("#")
+        return [int(w.strip(), 16) for w in ids.split(",") if w.strip()]
 
     def active(self):
         out = self.run("xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW", check=False)

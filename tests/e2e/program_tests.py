@@ -67,6 +67,8 @@ CLOSE_LIMIT = 5.0
 # How long a window manager may take to hand the activation to a newly mapped window; judging
 # the keyboard sooner would judge it before the window manager acted.
 SETTLE = 1.5
+# How long a burst of keys lasts.
+BURST_MS = 1500
 
 # One choice as the screen showed it: the open card's colour, the frame's side and pen width
 # while it was open, the seconds from the choice until the card was seen covered again, and
@@ -175,9 +177,9 @@ class DesktopTest(unittest.TestCase):
 
     def stop_desktop(self):
         self.desktop.save_last_shot("last-screen")
-        keep = (
-            os.path.join(ARTIFACTS, self.desktop.wm_name, self._testMethodName) if ARTIFACTS else None
-        )
+        keep = None
+        if ARTIFACTS:
+            keep = os.path.join(ARTIFACTS, self.desktop.wm_name, self._testMethodName)
         self.desktop.stop(keep)
 
     def assertSamePixels(self, got, expected, what):
@@ -204,6 +206,17 @@ class DesktopTest(unittest.TestCase):
 
 
 class WindowsTest(DesktopTest):
+    def check_dialog_actions(self, window):
+        """A fixed-size dialog can be neither resized nor maximised. metacity honours the Motif
+        hints and takes minimising away too; openbox ignores them there by design."""
+        actions = window.allowed_actions()
+        self.assertTrue(actions, f"{window} has no allowed actions")
+        self.assertFalse(
+            actions & {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, f"{window}: {actions}"
+        )
+        if self.desktop.wm_name == "metacity":
+            self.assertNotIn("MINIMIZE", actions, f"{window}")
+
     def test_windows_open_with_their_titles_where_designed(self):
         d = self.desktop
         d.launch()
@@ -220,6 +233,7 @@ class WindowsTest(DesktopTest):
         )
         # It appears without taking the keyboard from the main window.
         self.assertEqual(d.active(), main.window.wid)
+        self.check_dialog_actions(quotes)
 
         rows = [
             (
@@ -244,6 +258,7 @@ class WindowsTest(DesktopTest):
                 w = d.window(title)
                 d.placed(w, outer)
                 d.activated(w)
+                self.check_dialog_actions(w)
                 close_it(w)
                 d.window_gone(title)
         # The main window and the quotations window stay.
@@ -460,10 +475,18 @@ class FocusPathsTest(DesktopTest):
             ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
             ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
             # The menu used by keyboard leaves the frame where the black choice put it.
-            ("Показывать цитаты off", black_then(lambda: d.key(*menu_keys(SHOW_QUOTES))), "black"),
+            (
+                "Показывать цитаты off",
+                black_then(lambda: d.key(*menu_keys(SHOW_QUOTES))),
+                "black",
+            ),
             ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white"),
             ("the keys window's OK", lambda: (open_keys(), d.key("Return")), None),
-            ("the keys window's title bar", lambda: (open_keys(), d.close(d.shown(KEYS_TITLE))), None),
+            (
+                "the keys window's title bar",
+                lambda: (open_keys(), d.close(d.shown(KEYS_TITLE))),
+                None,
+            ),
             (
                 "a click on the main window that closes the keys window",
                 lambda: (open_keys(), d.click(*main.at(*EMPTY_SPOT))),
@@ -515,15 +538,20 @@ class BurstTest(DesktopTest):
         if mode != TEST_30:
             d.key(*menu_keys(mode))
         time.sleep(SETTLE)
-        d.key(*["4"] * (length + 60), delay_ms=delay_ms)
+        # The cards follow the keys, and the cover of the first card, which ends the test once
+        # the last is in, comes half a second after it: the burst goes on well beyond that.
+        d.key(*["4"] * (BURST_MS // delay_ms), delay_ms=delay_ms)
         results = d.window(RESULTS_TITLE)
         d.window_gone(MAIN_TITLE)
         d.activated(results)
-        # Away from the results at once: only a second end of the test would bring them back.
+        # Away from the results at once: only a second end of the test would raise them and
+        # ask for the activation again.
         d.activate(quotes)
         d.activated(quotes)
+        self.assertEqual(d.stacking()[-1], quotes.wid)
         time.sleep(SETTLE)
         self.assertEqual(d.active(), quotes.wid, "the results took the activation back")
+        self.assertEqual(d.stacking()[-1], quotes.wid, "the results were raised again")
         self.assertEqual(
             [w.wid for w in d.windows() if w.title() == RESULTS_TITLE], [results.wid]
         )

@@ -34,6 +34,7 @@ private slots:
     void formIsPlacedByItsOuterSize();
     void showingInFrontRestoresAMinimisedWindow();
     void fixedClientFormKeepsItsClientSize();
+    void dialogFormKeepsItsOuterSize();
     void missingFamiliesGetTheStandIn();
     void longTimeOfDayHasNoZone_data();
     void longTimeOfDayHasNoZone();
@@ -273,6 +274,20 @@ void ToolkitTest::fixedClientFormKeepsItsClientSize() {
     QCOMPARE(form.size(), QSize(473, 103));
     QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void ToolkitTest::dialogFormKeepsItsOuterSize() {
+    ui::Form form(QStringLiteral("Form"));
+    form.setDialogBorder();
+    form.setOuterGeometry(QRect(321, 152, 224, 228));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry(), QRect(321, 152, 224, 228));
+    // The window manager reads a fixed size from equal minimum and maximum sizes.
+    QCOMPARE(form.minimumSize(), form.size());
+    QCOMPARE(form.maximumSize(), form.size());
+    QVERIFY(form.windowFlags() & Qt::Dialog);
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 }
 
 void ToolkitTest::showingInFrontRestoresAMinimisedWindow() {
