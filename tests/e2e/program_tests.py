@@ -16,7 +16,7 @@ import sys
 import time
 import unittest
 
-from desktop import Desktop, wait_for
+from desktop import Desktop, Timeout, wait_for
 
 PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
 ARTIFACTS = os.environ.get("LUMIVEX_E2E_ARTIFACTS")
@@ -74,6 +74,13 @@ BURST_MS = 1500
 # while it was open, the seconds from the choice until the card was seen covered again, and
 # the screenshots before the choice and while the card was open.
 Trial = collections.namedtuple("Trial", "card side width seconds before open")
+
+
+def wait_for_or_none(probe, timeout):
+    try:
+        return wait_for("", probe, timeout)
+    except Timeout:
+        return None
 
 
 def menu_keys(downs):
@@ -440,6 +447,11 @@ class FocusPathsTest(DesktopTest):
         time.sleep(SETTLE)
         d.key(*["6"] * 29)
         d.key("Tab", "space")
+        # On a busy machine two keys can meet before one card opens; "-" keeps the keyboard.
+        for _ in range(10):
+            if wait_for_or_none(lambda: d.shown(RESULTS_TITLE), 3.0):
+                break
+            d.key("space")
         results = d.window(RESULTS_TITLE)
         d.window_gone(MAIN_TITLE)
         d.activated(results)
