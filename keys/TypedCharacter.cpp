@@ -13,6 +13,9 @@ bool IsOneCharacter(const QString& text) {
 }
 
 QString TypedCharacter(const QKeyEvent& event) {
+    // With Alt held a character is a menu accelerator, never a typed character.
+    if (event.modifiers() & Qt::AltModifier)
+        return {};
     const QString text = event.text();
     if (!IsOneCharacter(text))
         return {};

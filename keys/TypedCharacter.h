@@ -13,7 +13,8 @@ bool IsOneCharacter(const QString& text);
 /// A key is exactly one printable character of any script (one code point, so a character
 /// outside the basic plane counts once). Keys without text (arrows, function keys, modifiers),
 /// control characters (Tab, Enter, Escape, Backspace), white space, which presses the focused
-/// button, and texts of any other length are none.
+/// button, texts of any other length and anything typed with Alt held, which belongs to the
+/// menu, are none.
 QString TypedCharacter(const QKeyEvent& event);
 
 } // namespace keys

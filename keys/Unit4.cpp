@@ -12,6 +12,7 @@
 TForm4::TForm4(QWidget* parent)
     : ui::Form(QStringLiteral("Form4"), parent) {
     setWindowTitle(QStringLiteral("Lumivex"));
+    setDialogBorder();
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
     NameControls();

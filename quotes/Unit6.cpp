@@ -47,9 +47,7 @@ void TForm6::Timer1Timer() {
         Timer1->setInterval(MinuteInterval);
         // Shown without taking the activation, so that the main window keeps the keyboard even
         // where the window manager would hand it to a newly mapped window.
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
-        show();
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        present(Activation::Keep);
         mainWindow_.FocusMainWindow();
         minutesElapsed_ = -1;
     }
@@ -60,12 +58,12 @@ void TForm6::Timer1Timer() {
     ShowRandomQuote();
 }
 
-void TForm6::ToggleQuotes() {
+void TForm6::ToggleQuotes(ui::Form::Activation activation) {
     const bool on = !mainWindow_.QuotesMarked();
     mainWindow_.SetQuotesMark(on);
     Timer1->setEnabled(on);
     if (on)
-        showInFront();
+        present(activation);
     else
         hide();
 }

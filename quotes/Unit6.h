@@ -20,6 +20,8 @@ public:
     std::int32_t QuoteIndex() const { return quoteIndex_; }
     /// Minutes counted by the practice clock: ticks of the quote timer after its first one.
     std::int32_t MinutesElapsed() const { return minutesElapsed_; }
+    /// ToggleQuotes; `activation` says whether the window it shows takes the keyboard.
+    void ToggleQuotes(ui::Form::Activation activation);
 
     ui::Label* Label1;
     ui::Timer* Timer1;
@@ -28,7 +30,7 @@ public slots:
     void ShowRandomQuote();
     void Timer1Timer();
     /// Switches the quotations, and with them the practice clock, on or off.
-    void ToggleQuotes();
+    void ToggleQuotes() { ToggleQuotes(ui::Form::Activation::Take); }
     /// The window is closed through its title bar: it hides, the clock goes on.
     void FormClose();
 

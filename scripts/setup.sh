@@ -26,6 +26,7 @@ packages=(
     # An X server with a window manager, for the gallery and the end-to-end tests.
     xvfb                           # Xvfb, a headless X server
     openbox                        # a light window manager: frames, titles, placement, focus
+    metacity                       # a second one, which keeps new windows from taking the keyboard
     xdotool                        # real key presses and mouse clicks
     wmctrl                         # closing a window as its title bar's button does
     x11-utils                      # xprop and xwininfo: titles, positions, the active window

@@ -6,6 +6,7 @@
 #include "ProgramIcon.h"
 #include "QuotesLink.h"
 #include "Random.h"
+#include "TimeOfDay.h"
 #include "TimerLink.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -23,7 +24,7 @@ namespace shell {
 namespace {
 
 std::string TimeOfDay() {
-    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+    return ui::LongTimeOfDay(QLocale::system(), QTime::currentTime()).toStdString();
 }
 
 } // namespace
@@ -56,6 +57,10 @@ void Program::Build() {
     // The quotations window's timer shows it a moment after start-up.
     form6_ = std::make_unique<TForm6>(random_, *quotesLink_);
 
+    // The small windows belong to the main window.
+    form3_->setOwner(*form1_);
+    form4_->setOwner(*form1_);
+    form6_->setOwner(*form1_);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);

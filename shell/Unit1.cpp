@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "KeyDispatch.h"
 #include "PracticeTexts.h"
+#include "TimeOfDay.h"
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -200,17 +201,28 @@ void TForm1::FormCreate() {
     practice_->StartPractice();
 }
 
+bool TForm1::TakesChoices() const {
+    // A hidden window takes no input. Keys typed faster than the cards are still queued for it
+    // when the last card's cover ends a test and hides it; they must not count a card more.
+    return isVisible();
+}
+
+void TForm1::Choose(bool white) {
+    if (TakesChoices())
+        practice_->RecordChoice(white);
+}
+
 void TForm1::Shape2MouseUp() {
-    practice_->RecordChoice(true);
+    Choose(true);
 }
 void TForm1::Shape3MouseUp() {
-    practice_->RecordChoice(false);
+    Choose(false);
 }
 void TForm1::Button1Click() {
-    practice_->RecordChoice(true);
+    Choose(true);
 }
 void TForm1::Button2Click() {
-    practice_->RecordChoice(false);
+    Choose(false);
 }
 void TForm1::Button1Enter() {
     MoveSelectionFrame(trials::WhiteFrameLeft);
@@ -279,8 +291,10 @@ void TForm1::N10Click() {
 }
 
 void TForm1::Button5Click() {
-    N10Click();
-    // The quotations window may have just been shown; "+" takes the keyboard back.
+    // The quotations window shown here must not take the activation once the window manager
+    // maps it, some time after this handler: "+" keeps the keyboard.
+    if (quotes_)
+        quotes_->ToggleQuotes(ui::Form::Activation::Keep);
     activateWindow();
     FocusWhiteButton();
 }
@@ -295,7 +309,7 @@ void TForm1::N5Click() {
 }
 
 void TForm1::FormKeyPress(const QString& key) {
-    if (keys_)
+    if (keys_ && TakesChoices())
         keys::DispatchKey(key, *keys_, *practice_);
 }
 

@@ -116,6 +116,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Whether a choice of the mouse, a button or a key counts now.
+    bool TakesChoices() const;
+    void Choose(bool white);
     void CreateControls();
     void CreateMenu();
     void BindEvents();

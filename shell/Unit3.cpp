@@ -12,6 +12,7 @@ const QString CommunityLine = QStringLiteral("[Обсуждение — там, 
 TForm3::TForm3(QWidget* parent)
     : ui::Form(QStringLiteral("Form3"), parent) {
     setWindowTitle(QStringLiteral("Lumivex 0.3 - О программе"));
+    setDialogBorder();
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
     NameControls();

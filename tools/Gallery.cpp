@@ -6,6 +6,7 @@
 #include "PlayedTest.h"
 #include "Program.h"
 #include "StartedProgram.h"
+#include "TimeOfDay.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -122,8 +123,7 @@ bool Settle(const QList<QWidget*>& windows) {
 bool Take(const Picture& picture, const QString& file) {
     auto program = StartProgram(2026);
     // A start at ten o'clock, so the pictures do not change with the time they are taken.
-    program->Form1().Label13->setText(
-        QLocale::system().toString(QTime(10, 0), QLocale::LongFormat));
+    program->Form1().Label13->setText(ui::LongTimeOfDay(QLocale::system(), QTime(10, 0)));
     const Windows windows = picture.pose(*program);
     if (!Settle(windows)) {
         std::fprintf(stderr, "%s: the windows were not framed in time\n", picture.name);

@@ -1,8 +1,17 @@
 #include "Button.h"
 
 #include <QFocusEvent>
+#include <QVariant>
 
 namespace ui {
+
+namespace {
+
+// The window's control that last received the focus, kept on the window. It is only compared
+// with a button, never used, so a control gone since then does no harm.
+const char* const CurrentControl = "ui_currentControl";
+
+} // namespace
 
 Button::Button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption)
     : QPushButton(caption, parent) {
@@ -15,11 +24,14 @@ Button::Button(QWidget* parent, const QString& name, const QRect& geometry, cons
 
 void Button::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
-    // Only a move of the focus between controls counts; getting it back with the window's
-    // activation or after a menu closes does not.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        emit entered();
+    // The reason alone cannot tell: a focus set while the window was inactive arrives with the
+    // activation's reason, and the menu bar gives the keyboard back with a reason of its own.
+    QWidget* w = window();
+    const auto* current = reinterpret_cast<const void*>(w->property(CurrentControl).toULongLong());
+    if (current == this)
+        return;
+    w->setProperty(CurrentControl, QVariant::fromValue(reinterpret_cast<qulonglong>(this)));
+    emit entered();
 }
 
 } // namespace ui

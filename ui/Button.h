@@ -4,8 +4,11 @@
 
 namespace ui {
 
-/// A push button that Space and Enter press while it has the focus, and that reports when the
-/// focus moves to it from another control (not when its window is activated again).
+/// A push button that Space and Enter press while it has the focus, and that reports when it
+/// becomes its window's current control, however the focus reaches it: moved from another
+/// control now, or set while the window was inactive and delivered with its activation. The
+/// focus coming back to it while it already was the current control (the window activated
+/// again, a menu or the menu bar let go of the keyboard) reports nothing.
 class Button : public QPushButton {
     Q_OBJECT
 public:

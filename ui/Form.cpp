@@ -1,9 +1,12 @@
 #include "Form.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -31,9 +34,17 @@ void Form::setBackground(const QColor& colour) {
     setAutoFillBackground(true);
 }
 
-void Form::showInFront() {
+void Form::present(Activation activation) {
     // A minimised window would otherwise stay an icon, shown only in name.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (activation == Activation::Keep) {
+        const bool before = testAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        raise();
+        setAttribute(Qt::WA_ShowWithoutActivating, before);
+        return;
+    }
     show();
     raise();
     activateWindow();
@@ -62,8 +73,13 @@ void Form::setFixedClientGeometry(const QPoint& topLeft, const QSize& clientSize
 }
 
 void Form::setDialogBorder() {
+    // Qt tells the window manager all it reads: the dialog window type, Motif hints without
+    // minimise and maximise, and a fixed size in the size hints. Windows gives a fixed size no
+    // sizing border of its own accord only with the last flag; elsewhere it is ignored.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    fixedSize_ = true;
+    applyGeometry();
 }
 
 void Form::applyGeometry() {
@@ -71,8 +87,15 @@ void Form::applyGeometry() {
         return;
     const QMargins m = frameMargins();
     applied_ = m;
-    if (!fixedClient_.isValid())
-        resize(outer_.width() - m.left() - m.right(), outer_.height() - m.top() - m.bottom());
+    // A fixed client area keeps its size whatever the frame.
+    if (!fixedClient_.isValid()) {
+        const QSize client(outer_.width() - m.left() - m.right(),
+                           outer_.height() - m.top() - m.bottom());
+        if (fixedSize_)
+            setFixedSize(client);
+        else
+            resize(client);
+    }
     const QRect designed(outer_.topLeft(),
                          fixedClient_.isValid() ? size().grownBy(m) : outer_.size());
     // A small screen, or a large scale factor, would leave part of the window out of reach.
@@ -87,6 +110,11 @@ bool Form::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        // Some window managers (metacity) put the client where the frame was when it is
+        // hidden, so that each hiding would move the window up by its title bar.
+        if (hiddenAt_ && !event->spontaneous())
+            move(*std::exchange(hiddenAt_, std::nullopt));
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // The window manager adds its frame some time after showing; once it is known, the
@@ -95,6 +123,21 @@ bool Form::event(QEvent* event) {
             !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
             frameMargins() != applied_)
             applyGeometry();
+        break;
+    case QEvent::Hide:
+        if (!event->spontaneous())
+            hiddenAt_ = frameGeometry().topLeft();
+        // Hidden by the program (OK, the title bar's close) while it had the keyboard, which by
+        // now may have left it for no window: the keyboard goes back to the owner rather than
+        // wherever the window manager puts it. It is asked for once this window is really gone,
+        // so that nothing of its hiding comes after.
+        if (!event->spontaneous() && owner_ &&
+            (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
+            QTimer::singleShot(0, this, [this] {
+                if (owner_->isVisible() && !isVisible())
+                    owner_->activateWindow();
+            });
+        }
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
+#include <optional>
 
 namespace ui {
 
@@ -30,12 +31,20 @@ public:
     void setFixedClientGeometry(const QPoint& topLeft, const QSize& clientSize);
     /// A dialog border: fixed size, title and close button, no minimise or maximise.
     void setDialogBorder();
+    /// The window this one belongs to: when this one hides while it has the keyboard, the
+    /// keyboard goes back to the owner, wherever the window manager would have put it.
+    void setOwner(Form& owner) { owner_ = &owner; }
 
     void setBackground(const QColor& colour);
 
+    /// Whether showing a window hands it the keyboard.
+    enum class Activation { Take, Keep };
+
     /// Shows the window without blocking any other, restored if it was minimised; one already
-    /// open only comes to the front.
-    void showInFront();
+    /// open only comes to the front. With Activation::Keep the window that has the keyboard
+    /// keeps it, even where the window manager activates a newly mapped window.
+    void present(Activation activation);
+    void showInFront() { present(Activation::Take); }
 
     /// Frame widths as the window system reports them now; zero before it decorates the window.
     QMargins frameMargins() const;
@@ -51,6 +60,10 @@ private:
     QSize fixedClient_;
     QMargins applied_;
     bool placed_ = false;
+    bool fixedSize_ = false;
+    // Where the window's frame stood when the program last hid it.
+    std::optional<QPoint> hiddenAt_;
+    Form* owner_ = nullptr;
 };
 
 } // namespace ui

@@ -1,10 +1,12 @@
 """A desktop of its own for driving the built program the way a person does.
 
 Each Desktop starts an Xvfb server on a display number the server picks itself (so tests run
-side by side and never take a display that is in use), the openbox window manager on it (so
-windows get frames, titles, placement and activation as on a real desktop) and then the
-program. Input goes through the X server with xdotool; what the screen shows is read from
-ImageMagick screenshots of the root window.
+side by side and never take a display that is in use), a window manager on it (so windows get
+frames, titles, placement and activation as on a real desktop) and then the program. The window
+manager is openbox, or metacity where LUMIVEX_E2E_WM says so: openbox hands the keyboard to
+every newly mapped window, metacity keeps it from windows that would steal it. Input goes
+through the X server with xdotool; what the screen shows is read from ImageMagick screenshots
+of the root window.
 
 Every process started here runs in a process group of its own, is killed if this driver dies,
 and is stopped when the desktop is stopped, whether the test passed or not.
@@ -25,6 +27,12 @@ import tempfile
 import time
 
 SCREEN = (1024, 768)
+
+# The window managers a desktop can run, and how each is started on an empty display.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--sm-disable", "--compositor=none"],
+}
 
 # Generous limits: a slow or busy machine makes windows appear late, never wrongly.
 APPEAR_TIMEOUT = 30.0
@@ -210,6 +218,13 @@ class Window:
         parts = [int(v) for v in values.replace(",", " ").split()]
         return tuple(parts) if len(parts) == 4 else None
 
+    def allowed_actions(self):
+        """What the window manager lets the user do with the window, by the names of
+        _NET_WM_ALLOWED_ACTIONS without their prefix ("MINIMIZE", "RESIZE"...)."""
+        out = self.desktop.run("xprop", "-notype", "-id", str(self.wid), "_NET_WM_ALLOWED_ACTIONS")
+        _, _, values = out.partition("=")
+        return {v.strip().rpartition("_ACTION_")[2] for v in values.split(",") if v.strip()}
+
     def outer(self):
         """Left, top, width and height of the window with its frame, or None while unframed."""
         extents = self.frame_extents()
@@ -223,10 +238,13 @@ class Window:
 class Desktop:
     """An X server with a window manager, and the program under test on it."""
 
-    def __init__(self, program, name, screen=SCREEN):
+    def __init__(self, program, name, screen=SCREEN, window_manager=None):
         self.program_path = program
         self.name = name
         self.screen = screen
+        self.wm_name = window_manager or os.environ.get("LUMIVEX_E2E_WM") or "openbox"
+        if self.wm_name not in WINDOW_MANAGERS:
+            raise ValueError(f"no window manager {self.wm_name!r}; one of {list(WINDOW_MANAGERS)}")
         self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name}-")
         os.chmod(self.work, 0o700)
         self.display = None
@@ -340,7 +358,7 @@ class Desktop:
             self.display = self._start_server(None)
 
         self.window_manager = _spawn(
-            ["openbox", "--sm-disable"], self.environment(), self._log("openbox")
+            WINDOW_MANAGERS[self.wm_name], self.environment(), self._log(self.wm_name)
         )
         wait_for(
             "the window manager",
@@ -449,6 +467,12 @@ class Desktop:
         except Timeout as e:
             raise AssertionError(f"{e}; it is at {window.outer()}") from None
 
+    def stacking(self):
+        """The shown windows from the bottom to the top."""
+        out = self.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST_STACKING", check=False)
+        _, _, ids = out.partition("#")
+        return [int(w.strip(), 16) for w in ids.split(",") if w.strip()]
+
     def active(self):
         out = self.run("xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW", check=False)
         _, _, value = out.partition("#")
@@ -460,14 +484,20 @@ class Desktop:
 
     # --- input -----------------------------------------------------------------------------
 
-    def key(self, *names):
-        """Presses and releases keys, one after the other, as typing does."""
-        self.run("xdotool", "key", "--delay", "30", *names)
+    def key(self, *names, delay_ms=30):
+        """Presses and releases keys, one after the other, as typing does (or as a stuck key
+        or a macro does, with a short delay)."""
+        self.run("xdotool", "key", "--delay", str(delay_ms), *names)
 
     def click(self, x, y, button=1):
         # The server takes fake input in order, so the click lands where the pointer went.
         # (--sync would wait for ever when the pointer is already there.)
         self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def activate(self, window):
+        """Asks the window manager to activate the window, as a click on its task bar entry
+        does."""
+        self.run("wmctrl", "-i", "-a", f"0x{window.wid:x}")
 
     def close(self, window):
         """Asks the window manager to close the window, as its title bar's close button does."""

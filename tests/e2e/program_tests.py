@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The built program on a real X server, used the way a person uses it.
 
-Each test starts a desktop of its own (Xvfb and openbox), starts the program, types and clicks
+Each test starts a desktop of its own (Xvfb and openbox, or metacity where LUMIVEX_E2E_WM says
+so), starts the program, types and clicks
 through xdotool, and reads what the screen shows from screenshots. The program is the one the
 build made, started with nothing added: the tests learn the score of a test by watching every
 card open, as the user does, and check it against the counts that change in the window.
@@ -15,7 +16,7 @@ import sys
 import time
 import unittest
 
-from desktop import Desktop, wait_for
+from desktop import Desktop, Timeout, wait_for
 
 PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
 ARTIFACTS = os.environ.get("LUMIVEX_E2E_ARTIFACTS")
@@ -48,6 +49,7 @@ BLACK_TARGET = (372, 150)
 PLUS = (252, 216)
 MINUS = (372, 216)
 KEYS_BUTTON = (280, 256)
+QUOTES_BUTTON = (176, 256)
 MODE_CAPTION = (344, 242, 125, 26)
 WRONG_COUNT = (312, 16, 41, 17)
 RIGHT_COUNT = (312, 32, 41, 17)
@@ -62,11 +64,32 @@ QUICKEST_OPEN_AT_MOST = 1.0
 LONGEST_OPEN = 8.0
 # Closing the main window ends the program within this time.
 CLOSE_LIMIT = 5.0
+# How long a window manager may take to hand the activation to a newly mapped window; judging
+# the keyboard sooner would judge it before the window manager acted.
+SETTLE = 1.5
+# How long a burst of keys lasts.
+BURST_MS = 1500
 
 # One choice as the screen showed it: the open card's colour, the frame's side and pen width
 # while it was open, the seconds from the choice until the card was seen covered again, and
 # the screenshots before the choice and while the card was open.
 Trial = collections.namedtuple("Trial", "card side width seconds before open")
+
+
+def wait_for_or_none(probe, timeout):
+    try:
+        return wait_for("", probe, timeout)
+    except Timeout:
+        return None
+
+
+def menu_keys(downs):
+    """Alt, then Right to "Настройки", whose menu Down opens on its first item, and Enter: the
+    items are the three modes, then "Показывать цитаты" and "Задержка после выбора"."""
+    return ["alt", "Right", *["Down"] * downs, "Return"]
+
+
+TRAINING, TEST_30, TEST_100, SHOW_QUOTES, DELAY = 1, 2, 3, 4, 5
 
 
 class MainWindow:
@@ -163,7 +186,9 @@ class DesktopTest(unittest.TestCase):
 
     def stop_desktop(self):
         self.desktop.save_last_shot("last-screen")
-        keep = os.path.join(ARTIFACTS, self._testMethodName) if ARTIFACTS else None
+        keep = None
+        if ARTIFACTS:
+            keep = os.path.join(ARTIFACTS, self.desktop.wm_name, self._testMethodName)
         self.desktop.stop(keep)
 
     def assertSamePixels(self, got, expected, what):
@@ -190,6 +215,17 @@ class DesktopTest(unittest.TestCase):
 
 
 class WindowsTest(DesktopTest):
+    def check_dialog_actions(self, window):
+        """A fixed-size dialog can be neither resized nor maximised. metacity honours the Motif
+        hints and takes minimising away too; openbox ignores them there by design."""
+        actions = window.allowed_actions()
+        self.assertTrue(actions, f"{window} has no allowed actions")
+        self.assertFalse(
+            actions & {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, f"{window}: {actions}"
+        )
+        if self.desktop.wm_name == "metacity":
+            self.assertNotIn("MINIMIZE", actions, f"{window}")
+
     def check_quotes_window(self, main):
         d = self.desktop
         quotes = d.window(is_quotes_title)
@@ -201,6 +237,7 @@ class WindowsTest(DesktopTest):
         )
         # It appears without taking the keyboard from the main window.
         self.assertEqual(d.active(), main.window.wid)
+        self.check_dialog_actions(quotes)
 
     def test_windows_open_with_their_titles_where_designed(self):
         d = self.desktop
@@ -233,6 +270,7 @@ class WindowsTest(DesktopTest):
                 w = d.window(title)
                 d.placed(w, outer)
                 d.activated(w)
+                self.check_dialog_actions(w)
                 close_it(w)
                 d.window_gone(title)
         # The main window and the quotations window stay.
@@ -296,13 +334,12 @@ class TestOf30Test(DesktopTest):
         filled = all(shot.pixel(x, y) == colour for y in range(top + 1, origin[1] + 311))
         return top - origin[1], origin[1] + 312 - top, colour if filled else None
 
-    def wait_for_restarted_card(self, main, side):
-        # The frame stays where the last choice put it: "+" had the focus all along.
-        wait_for("the card covered", lambda: main.now() == ("covered", side, 1))
-
-    def select_mode_by_keyboard(self, downs):
-        # Alt, then Right to "Настройки", whose menu Down opens on its first item.
-        self.desktop.key("alt", "Right", *["Down"] * downs, "Return")
+    def wait_for_restarted_card(self, main):
+        # The keyboard went from "-" to "+", and the frame with it, once the window manager
+        # settled.
+        time.sleep(SETTLE)
+        self.assertEqual(self.desktop.active(), main.window.wid)
+        self.assertEqual(main.now(), ("covered", "white", 1))
 
     def test_thirty_keys_end_a_test_in_the_results_and_start_again(self):
         d = self.desktop
@@ -313,9 +350,9 @@ class TestOf30Test(DesktopTest):
         caption = main.region(start, *MODE_CAPTION)
 
         # Training, then the test of 30 again, through the menu by keyboard.
-        self.select_mode_by_keyboard(1)
+        d.key(*menu_keys(TRAINING))
         wait_for("the training caption", lambda: main.region(d.shot(), *MODE_CAPTION) != caption)
-        self.select_mode_by_keyboard(2)
+        d.key(*menu_keys(TEST_30))
         wait_for("the test caption", lambda: main.region(d.shot(), *MODE_CAPTION) == caption)
         main.settle()
 
@@ -324,8 +361,10 @@ class TestOf30Test(DesktopTest):
         counts = {"right": RIGHT_COUNT, "wrong": WRONG_COUNT}
         for i in range(30):
             side = "white" if i % 2 == 0 else "black"
-            key = "4" if side == "white" else "6"
-            t = main.trial(lambda: d.key(key), last=i == 29)
+            keys = ["4"] if side == "white" else ["6"]
+            if i == 29:
+                keys = ["Tab", "space"]  # Tab from "+" to "-", which Space presses
+            t = main.trial(lambda: d.key(*keys), last=i == 29)
             self.assertEqual((t.side, t.width), (side, 2), f"the frame while card {i + 1} is open")
             guessed = t.card == side
             right += guessed
@@ -371,7 +410,7 @@ class TestOf30Test(DesktopTest):
         d.window_gone(RESULTS_TITLE)
         main = MainWindow(d)
         d.activated(main.window)
-        self.wait_for_restarted_card(main, side)
+        self.wait_for_restarted_card(main)
         again = d.shot()
         for name, r in {
             "the wrong count": WRONG_COUNT,
@@ -390,6 +429,171 @@ class TestOf30Test(DesktopTest):
         t = main.trial(lambda: d.key("space"))
         self.assertEqual((t.side, t.width), ("white", 2))
 
+
+
+class FocusPathsTest(DesktopTest):
+    """Every path that gives the keyboard back to the main window, judged once the window
+    manager has settled: the main window is active, the frame stands on the side of "+" where
+    the path put the keyboard there, and "4" opens a card."""
+
+    def keyboard_in_main_window(self, main, name, frame=None):
+        d = self.desktop
+        time.sleep(SETTLE)
+        self.assertEqual(d.active(), main.window.wid, f"the active window after {name}")
+        if frame is not None:
+            self.assertEqual(main.now()[1], frame, f"the frame after {name}")
+        t = main.trial(lambda: d.key("4"))
+        self.assertEqual((t.side, t.width), ("white", 2), f"the card after {name}")
+
+    def end_test_quickly(self, main):
+        """Plays a test of 30 with the delay after a choice off, so that the cards follow the
+        keys, the last one chosen with Tab and Space on "-"; returns the results window."""
+        d = self.desktop
+        # "Начать сначала" of the Файл menu first, so that the test counts from nothing.
+        d.key("alt", "Down", "Return")
+        wait_for("the counts zeroed", lambda: main.now()[0] == "covered")
+        time.sleep(SETTLE)
+        d.key(*["6"] * 29)
+        d.key("Tab", "space")
+        # On a busy machine two keys can meet before one card opens; "-" keeps the keyboard.
+        for _ in range(10):
+            if wait_for_or_none(lambda: d.shown(RESULTS_TITLE), 3.0):
+                break
+            d.key("space")
+        results = d.window(RESULTS_TITLE)
+        d.window_gone(MAIN_TITLE)
+        d.activated(results)
+        return results
+
+    def test_every_path_back_leaves_the_keyboard_in_the_main_window(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        d.window(is_quotes_title)
+        # Start-up and the first quotation, which appears a moment later.
+        self.keyboard_in_main_window(main, "start-up and the first quotation", "white")
+        main.settle()
+
+        def black_then(action):
+            # A black choice puts the frame on the black side; the path must bring it back with
+            # the keyboard on "+".
+            def run():
+                main.trial(lambda: d.key("6"))
+                action()
+
+            return run
+
+        def open_keys():
+            d.click(*main.at(*KEYS_BUTTON))
+            d.activated(d.window(KEYS_TITLE))
+
+        def open_about():
+            self.open_about_by_keyboard()
+            d.activated(d.window(ABOUT_TITLE))
+
+        rows = [
+            ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
+            ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
+            # The menu used by keyboard leaves the frame where the black choice put it.
+            (
+                "Показывать цитаты off",
+                black_then(lambda: d.key(*menu_keys(SHOW_QUOTES))),
+                "black",
+            ),
+            ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white"),
+            ("the keys window's OK", lambda: (open_keys(), d.key("Return")), None),
+            (
+                "the keys window's title bar",
+                lambda: (open_keys(), d.close(d.shown(KEYS_TITLE))),
+                None,
+            ),
+            (
+                "a click on the main window that closes the keys window",
+                lambda: (open_keys(), d.click(*main.at(*EMPTY_SPOT))),
+                None,
+            ),
+            ("the About window's OK", lambda: (open_about(), d.key("Return")), None),
+            (
+                "the About window's title bar",
+                lambda: (open_about(), d.close(d.shown(ABOUT_TITLE))),
+                None,
+            ),
+        ]
+        for name, path, frame in rows:
+            with self.subTest(name):
+                path()
+                self.keyboard_in_main_window(main, name, frame)
+        with self.subTest("the quotations shown again"):
+            self.assertIsNotNone(d.shown(is_quotes_title))
+
+        # Two quick tests end in the results window, left once by "Начать заново" and once
+        # through its title bar; each time the keyboard comes back to "+" from "-".
+        d.key(*menu_keys(DELAY))
+        time.sleep(SETTLE)
+        for name, leave in [
+            ("Начать заново", lambda results: d.key("Return")),
+            ("the results window's title bar", lambda results: d.close(results)),
+        ]:
+            with self.subTest(name):
+                leave(self.end_test_quickly(main))
+                d.window_gone(RESULTS_TITLE)
+                main = MainWindow(d)
+                self.keyboard_in_main_window(main, name, "white")
+
+
+class BurstTest(DesktopTest):
+    """Keys typed faster than the cards (1 to 4 ms apart, as a stuck key or a macro sends them)
+    across the end of a test: the test ends once, in one results window, and no key reaches the
+    hidden main window. A second end would take the activation back to the results window
+    half a second after the first."""
+
+    def burst_across_the_end(self, mode, length, delay_ms):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        quotes = d.window(is_quotes_title)
+        d.activated(main.window)
+        main.settle()
+        d.key(*menu_keys(DELAY))
+        if mode != TEST_30:
+            d.key(*menu_keys(mode))
+        time.sleep(SETTLE)
+        # The cards follow the keys, and the cover of the first card, which ends the test once
+        # the last is in, comes half a second after it: the burst goes on well beyond that.
+        d.key(*["4"] * (BURST_MS // delay_ms), delay_ms=delay_ms)
+        results = d.window(RESULTS_TITLE)
+        d.window_gone(MAIN_TITLE)
+        # metacity keeps the activation from the results while keys are still coming in; the
+        # burst is over by now.
+        # Away from the results at once: only a second end of the test would raise them and
+        # ask for the activation again.
+        d.activate(quotes)
+        d.activated(quotes)
+        self.assertEqual(d.stacking()[-1], quotes.wid)
+        time.sleep(SETTLE)
+        self.assertEqual(d.active(), quotes.wid, "the results took the activation back")
+        self.assertEqual(d.stacking()[-1], quotes.wid, "the results were raised again")
+        self.assertEqual(
+            [w.wid for w in d.windows() if w.title() == RESULTS_TITLE], [results.wid]
+        )
+        self.assertIsNone(d.shown(MAIN_TITLE))
+        # Starting again gives a main window that counts from nothing.
+        d.activate(results)
+        d.activated(results)
+        d.key("Return")
+        d.window_gone(RESULTS_TITLE)
+        main = MainWindow(d)
+        time.sleep(SETTLE)
+        t = main.trial(lambda: d.key("4"))
+        self.assertEqual((t.side, t.width), ("white", 2))
+
+    def test_a_burst_across_the_end_of_a_test_of_30(self):
+        for delay_ms in (1, 4):
+            with self.subTest(f"{delay_ms} ms apart"):
+                self.burst_across_the_end(TEST_30, 30, delay_ms)
+
+    def test_a_burst_across_the_end_of_a_test_of_100(self):
+        self.burst_across_the_end(TEST_100, 100, 2)
 
 class ClosingTest(DesktopTest):
     def test_closing_the_main_window_ends_the_program_whatever_is_open(self):

@@ -45,6 +45,12 @@ void TypedCharacterTest::keyPressTypesAKeyOrNone_data() {
     row("the down arrow is no key", Qt::Key_Down, none, nothing, nothing);
     row("a function key is no key", Qt::Key_F5, none, nothing, nothing);
     row("a modifier alone is no key", Qt::Key_Shift, shift, nothing, nothing);
+    row("a digit typed with Alt is no key", Qt::Key_4, Qt::AltModifier, "4", nothing);
+    row("a letter typed with Alt and Shift is no key", Qt::Key_Q, Qt::AltModifier | shift, "Q",
+        nothing);
+    row("a Cyrillic letter typed with Alt is no key", 0x439, Qt::AltModifier, "й", nothing);
+    // AltGr types the third level of a layout, which is an ordinary character.
+    row("a character typed with AltGr is a key", 0x20ac, Qt::GroupSwitchModifier, "€", "€");
     row("an empty text is no key", Qt::Key_unknown, none, nothing, nothing);
     row("two characters are no key", 0, none, "ab", nothing);
     row("a letter with a combining accent is no key", 0, none, "e\u0301", nothing);

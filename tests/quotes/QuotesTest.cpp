@@ -2,9 +2,11 @@
 #include "PlayedTest.h"
 #include "ProgramTest.h"
 #include "Quotations.h"
+#include "TimeOfDay.h"
 
 #include <QLocale>
 #include <QTime>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -347,13 +349,16 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     form6->Timer1->setManual(true);
     // Any second from just before the window was made to just after it, midnight included.
     auto longTime = [](const QTime& t) {
-        return QLocale::system().toString(t, QLocale::LongFormat);
+        return ui::LongTimeOfDay(QLocale::system(), t);
     };
     const QTime first(before.hour(), before.minute(), before.second());
     QStringList accepted{longTime(after)};
     for (int s = 0; s <= std::max(0, first.secsTo(after)); ++s)
         accepted << longTime(first.addSecs(s));
     QVERIFY2(accepted.contains(form1->Label13->text()), qPrintable(form1->Label13->text()));
+    // The long time of day, without the zone Qt's long format adds.
+    const QString zone = QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime());
+    QVERIFY2(!form1->Label13->text().contains(zone), qPrintable(form1->Label13->text()));
 
     program->Show();
     const QString marker = QStringLiteral("marker");

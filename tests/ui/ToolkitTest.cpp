@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "MenuItem.h"
 #include "Shape.h"
+#include "TimeOfDay.h"
 #include "Timer.h"
 
 #include <QActionGroup>
@@ -35,7 +36,10 @@ private slots:
     void windowIsMovedJustEnoughToLieInside();
     void showingInFrontRestoresAMinimisedWindow();
     void fixedClientFormKeepsItsClientSize();
+    void dialogFormKeepsItsOuterSize();
     void missingFamiliesGetTheStandIn();
+    void longTimeOfDayHasNoZone_data();
+    void longTimeOfDayHasNoZone();
 };
 
 void ToolkitTest::enablingAnEnabledTimerKeepsItsPeriod() {
@@ -214,22 +218,40 @@ void ToolkitTest::radioMarkMovesOnlyByCode() {
 }
 
 void ToolkitTest::buttonReportsOnlyFocusMovedToIt_data() {
+    QTest::addColumn<bool>("fromOther");
     QTest::addColumn<Qt::FocusReason>("reason");
     QTest::addColumn<bool>("entered");
-    QTest::newRow("Tab moves the focus to it") << Qt::TabFocusReason << true;
-    QTest::newRow("Shift+Tab moves the focus to it") << Qt::BacktabFocusReason << true;
-    QTest::newRow("a click moves the focus to it") << Qt::MouseFocusReason << true;
-    QTest::newRow("the program moves the focus to it") << Qt::OtherFocusReason << true;
-    QTest::newRow("its window is activated again") << Qt::ActiveWindowFocusReason << false;
-    QTest::newRow("a menu closes") << Qt::PopupFocusReason << false;
+    auto row = [](const char* name, bool fromOther, Qt::FocusReason reason, bool entered) {
+        QTest::newRow(name) << fromOther << reason << entered;
+    };
+    row("Tab moves the focus to it", true, Qt::TabFocusReason, true);
+    row("Shift+Tab moves the focus to it", true, Qt::BacktabFocusReason, true);
+    row("a click moves the focus to it", true, Qt::MouseFocusReason, true);
+    row("the program moves the focus to it", true, Qt::OtherFocusReason, true);
+    // The program moved the focus to it while the window was inactive.
+    row("its window is activated after the focus moved to it", true, Qt::ActiveWindowFocusReason,
+        true);
+    row("its window is activated again", false, Qt::ActiveWindowFocusReason, false);
+    row("a menu closes", false, Qt::PopupFocusReason, false);
+    row("the menu bar lets go of the keyboard", false, Qt::MenuBarFocusReason, false);
+    row("the program focuses it again", false, Qt::OtherFocusReason, false);
 }
 
 void ToolkitTest::buttonReportsOnlyFocusMovedToIt() {
+    QFETCH(bool, fromOther);
     QFETCH(Qt::FocusReason, reason);
-    ui::Button button(nullptr, QStringLiteral("b"), QRect(0, 0, 40, 17), QStringLiteral("+"));
+    QWidget window;
+    ui::Button other(&window, QStringLiteral("a"), QRect(0, 0, 40, 17), QStringLiteral("-"));
+    ui::Button button(&window, QStringLiteral("b"), QRect(0, 20, 40, 17), QStringLiteral("+"));
+    auto focusIn = [](QWidget* w, Qt::FocusReason why) {
+        QFocusEvent event(QEvent::FocusIn, why);
+        QApplication::sendEvent(w, &event);
+    };
+    focusIn(&button, Qt::TabFocusReason);
+    if (fromOther)
+        focusIn(&other, Qt::TabFocusReason);
     QSignalSpy entered(&button, &ui::Button::entered);
-    QFocusEvent focusIn(QEvent::FocusIn, reason);
-    QApplication::sendEvent(&button, &focusIn);
+    focusIn(&button, reason);
     QTEST(entered.count() == 1, "entered");
 }
 
@@ -276,6 +298,20 @@ void ToolkitTest::fixedClientFormKeepsItsClientSize() {
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 
+void ToolkitTest::dialogFormKeepsItsOuterSize() {
+    ui::Form form(QStringLiteral("Form"));
+    form.setDialogBorder();
+    form.setOuterGeometry(QRect(321, 152, 224, 228));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry(), QRect(321, 152, 224, 228));
+    // The window manager reads a fixed size from equal minimum and maximum sizes.
+    QCOMPARE(form.minimumSize(), form.size());
+    QCOMPARE(form.maximumSize(), form.size());
+    QVERIFY(form.windowFlags() & Qt::Dialog);
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+}
+
 void ToolkitTest::showingInFrontRestoresAMinimisedWindow() {
     ui::Form form(QStringLiteral("Form"));
     form.show();
@@ -294,6 +330,34 @@ void ToolkitTest::missingFamiliesGetTheStandIn() {
     QVERIFY(f.italic());
     QCOMPARE(QFontInfo(f).family(), ui::standIn(ui::Verdana));
     QCOMPARE(QFontInfo(ui::font(ui::MsSansSerif, 11)).family(), ui::standIn(ui::MsSansSerif));
+}
+
+void ToolkitTest::longTimeOfDayHasNoZone_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("time");
+    auto row = [](const char* locale, const char* format, const char* time) {
+        QTest::newRow(locale) << QString::fromUtf8(locale) << QString::fromUtf8(format)
+                              << QString::fromUtf8(time);
+    };
+    // The zone after the time, in brackets, after a comma, before the time, and beside quoted
+    // text that must stay.
+    row("ru_RU", "HH:mm:ss", "03:09:05");
+    row("en_US", "h:mm:ss AP", "3:09:05 AM");
+    row("C", "HH:mm:ss", "03:09:05");
+    row("ca_ES", "H:mm:ss", "3:09:05");
+    row("be_BY", "HH:mm:ss", "03:09:05");
+    row("yue_HK", "APh:mm:ss", "上午3:09:05");
+    row("my_MM", "HH:mm:ss", "၀၃:၀၉:၀၅");
+    row("bg_BG", "H:mm:ss 'ч'.", "3:09:05 ч.");
+    row("nds_DE", "'Klock' H.mm:ss", "Klock 3.09:05");
+}
+
+void ToolkitTest::longTimeOfDayHasNoZone() {
+    QFETCH(QString, locale);
+    const QLocale l(locale);
+    QTEST(ui::LongTimeFormatWithoutZone(l), "format");
+    QTEST(ui::LongTimeOfDay(l, QTime(3, 9, 5)), "time");
 }
 
 QTEST_MAIN(ToolkitTest)

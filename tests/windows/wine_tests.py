@@ -157,13 +157,7 @@ class TrialTest(WineTest, program_tests.TrialTest):
 
 
 class TestOf30Test(WineTest, program_tests.TestOf30Test):
-    def wait_for_restarted_card(self, main, side):
-        # On Windows the main window, hidden for the results, gets "+" back as a move of the
-        # focus, which puts the frame on white; on X11 it keeps the focus.
-        e2e.wait_for(
-            "the card covered, with a thin frame",
-            lambda: main.now() in (("covered", side, 1), ("covered", "white", 1)),
-        )
+    pass
 
 
 class ClosingTest(WineTest, program_tests.ClosingTest):
