@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "ProgramIcon.h"
 #include "QuotesLink.h"
+#include "Style.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -10,7 +11,6 @@
 #include "Unit6.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace shell {
 
@@ -46,7 +46,7 @@ void ConfigureApplication() {
     QApplication::setApplicationName(QStringLiteral("Lumivex"));
     // Wayland task bars find the window's icon through the installed menu entry of this name.
     QApplication::setDesktopFileName(QStringLiteral("org.lumivex.Lumivex"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(ui::style());
     QApplication::setFont(ui::font(ui::MsSansSerif, 11));
     QApplication::setWindowIcon(ui::ProgramIcon());
     // The main window ends the program; the other windows never do.
