@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include "Label.h"
+
 #include <QEvent>
 
 namespace ui {
@@ -26,6 +28,18 @@ void Form::showInFront() {
     show();
     raise();
     activateWindow();
+}
+
+void Form::layOutText() {
+    for (Label* label : findChildren<Label*>())
+        label->layOutText();
+}
+
+void Form::setVisible(bool visible) {
+    // Before the window is mapped, so that its first paint shows every label at its size.
+    if (visible)
+        layOutText();
+    QMainWindow::setVisible(visible);
 }
 
 QMargins Form::frameMargins() const {

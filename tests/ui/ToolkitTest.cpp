@@ -24,6 +24,7 @@ private slots:
     void shapeReportsTheReleaseOfAnyButton_data();
     void shapeReportsTheReleaseOfAnyButton();
     void labelSizing();
+    void labelOnAHiddenFormFitsOnceShown();
     void labelShowsMarkupAsText();
     void labelClickNeedsPressAndReleaseOnIt();
     void menuClickLeavesTheMarkWhereTheProgramPutIt();
@@ -156,6 +157,33 @@ void ToolkitTest::labelSizing() {
     QVERIFY(fixed.isTransparent());
     fixed.setBackground(Qt::gray);
     QVERIFY(!fixed.isTransparent());
+}
+
+void ToolkitTest::labelOnAHiddenFormFitsOnceShown() {
+    // The fitting of a hidden window's labels waits; whatever changed meanwhile must show.
+    ui::Form form(QStringLiteral("form"));
+    auto* fits = new ui::Label(form.client(), QStringLiteral("fits"), QPoint(3, 4));
+    auto* wrapped = new ui::Label(form.client(), QStringLiteral("wrapped"), QPoint(0, 20));
+    wrapped->resize(100, 10);
+    wrapped->setWordWrap(true);
+    fits->setText(QStringLiteral("Неправильных:"));
+    wrapped->setText(QStringLiteral("слово слово слово слово слово слово слово"));
+    auto fitted = [&] {
+        return fits->size() == fits->sizeHint() && wrapped->width() == 100 &&
+               wrapped->height() == wrapped->heightForWidth(100);
+    };
+    form.layOutText();
+    QVERIFY(fitted());
+    fits->setText(QStringLiteral("Неправильных: и ещё"));
+    wrapped->setText(QStringLiteral("слово"));
+    form.show();
+    QVERIFY(fitted());
+    form.hide();
+    fits->setFont(ui::font(ui::Verdana, 20));
+    form.show();
+    QVERIFY(fitted());
+    fits->setText(QStringLiteral("Н"));
+    QVERIFY(fitted());
 }
 
 void ToolkitTest::labelShowsMarkupAsText() {
