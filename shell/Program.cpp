@@ -1,7 +1,6 @@
 #include "Program.h"
 
 #include "Fonts.h"
-#include "ProgramIcon.h"
 #include "QuotesLink.h"
 #include "Style.h"
 #include "Unit1.h"
@@ -48,7 +47,6 @@ void ConfigureApplication() {
     QApplication::setDesktopFileName(QStringLiteral("org.lumivex.Lumivex"));
     QApplication::setStyle(ui::style());
     QApplication::setFont(ui::font(ui::MsSansSerif, 11));
-    QApplication::setWindowIcon(ui::ProgramIcon());
     // The main window ends the program; the other windows never do.
     QApplication::setQuitOnLastWindowClosed(false);
 }

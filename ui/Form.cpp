@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Label.h"
+#include "ProgramIcon.h"
 
 #include <QEvent>
 
@@ -13,6 +14,9 @@ Form::Form(const QString& name, QWidget* parent)
     client_->setObjectName(name + QStringLiteral("Client"));
     setCentralWidget(client_);
     setBackground(Cream);
+    // Each window's own rather than the application's: with an application icon Qt would
+    // convert the icon for the window system twice for each window it maps.
+    setWindowIcon(ProgramIcon());
 }
 
 void Form::setBackground(const QColor& colour) {
