@@ -194,8 +194,8 @@ if ((callgrind_runs > 0)) && command -v valgrind >/dev/null &&
             esac
             out=$scratch/callgrind.$who.$i
             mkdir -p "$out"
-            on "$startup_display" "$first_frame" --timeout 120 "${probes[@]}" -- valgrind \
-                --tool=callgrind --callgrind-out-file="$out/out.%p" "$program" >/dev/null \
+            (on "$startup_display" "$first_frame" --timeout 120 "${probes[@]}" -- valgrind \
+                --tool=callgrind --callgrind-out-file="$out/out.%p" "$program") >/dev/null \
                 2>>"$scratch/callgrind.log"
             sed -n 's/^summary: //p' "$out"/out.* | sort -g | tail -1 >>"$scratch/instructions.$who"
         done
