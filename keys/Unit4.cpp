@@ -3,6 +3,7 @@
 #include "Accessible.h"
 #include "AnswerKeys.h"
 #include "Fonts.h"
+#include "PixelArt.h"
 #include "TypedCharacter.h"
 #include "Utf8.h"
 
@@ -10,8 +11,8 @@
 #include <QKeyEvent>
 
 namespace {
-// The pictures are compiled in and read by QImage's own XPM reader: a file or resource would go
-// through QImageReader, which loads every image-format plugin to ask it about the file.
+// The pictures are compiled in: a file or resource would go through QImageReader, which loads
+// every image-format plugin to ask it about the file.
 #include "HandLeft.xpm"
 #include "HandRight.xpm"
 } // namespace
@@ -43,7 +44,7 @@ void TForm4::CreateControls() {
         i->setObjectName(QString::fromLatin1(name));
         i->setGeometry(geometry);
         i->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        i->setPixmap(QPixmap::fromImage(QImage(picture)));
+        i->setPixmap(QPixmap::fromImage(ui::pixelArt(picture)));
         return i;
     };
     auto label = [&](const char* name, const QRect& geometry, const QString& caption,

@@ -1,5 +1,7 @@
 #include "ProgramIcon.h"
 
+#include "PixelArt.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -12,9 +14,8 @@ namespace {
 
 /// The art enlarged `scale` times, each pixel becoming a square block: smooth scaling would
 /// blur it. Copied by hand, a quarter of what QImage::scaled spends on it.
-QImage enlarge(const QImage& art, int scale) {
-    const QImage source = art.convertToFormat(QImage::Format_ARGB32);
-    QImage out(source.size() * scale, QImage::Format_ARGB32);
+QImage enlarge(const QImage& source, int scale) {
+    QImage out(source.size() * scale, source.format());
     for (int y = 0; y < source.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y * scale));
@@ -31,7 +32,7 @@ QImage enlarge(const QImage& art, int scale) {
 QIcon ProgramIcon() {
     // Built once and shared by every window.
     static const QIcon icon = [] {
-        const QImage art(program_icon_xpm);
+        const QImage art = pixelArt(program_icon_xpm);
         QIcon built;
         for (int scale = 1; scale <= 4; ++scale)
             built.addPixmap(QPixmap::fromImage(enlarge(art, scale)));

@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Label.h"
 #include "MenuItem.h"
+#include "PixelArt.h"
 #include "Shape.h"
 #include "Timer.h"
 
@@ -10,6 +11,15 @@
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+// The program's pictures, decoded both ways below.
+#include "../../keys/HandLeft.xpm"
+#include "../../keys/HandRight.xpm"
+#include "ProgramIcon.xpm"
+const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
+const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
+} // namespace
 
 class ToolkitTest : public QObject {
     Q_OBJECT
@@ -25,6 +35,8 @@ private slots:
     void shapeReportsTheReleaseOfAnyButton();
     void labelSizing();
     void labelOnAHiddenFormFitsOnceShown();
+    void pixelArtDecodesAsQtDoes_data();
+    void pixelArtDecodesAsQtDoes();
     void labelShowsMarkupAsText();
     void labelClickNeedsPressAndReleaseOnIt();
     void menuClickLeavesTheMarkWhereTheProgramPutIt();
@@ -184,6 +196,26 @@ void ToolkitTest::labelOnAHiddenFormFitsOnceShown() {
     QVERIFY(fitted());
     fits->setText(QStringLiteral("Н"));
     QVERIFY(fitted());
+}
+
+void ToolkitTest::pixelArtDecodesAsQtDoes_data() {
+    QTest::addColumn<const char* const*>("xpm");
+    QTest::addColumn<bool>("readable");
+    using Xpm = const char* const*;
+    QTest::newRow("the program icon") << Xpm(program_icon_xpm) << true;
+    QTest::newRow("the left hand") << Xpm(hand_left) << true;
+    QTest::newRow("the right hand") << Xpm(hand_right) << true;
+    QTest::newRow("a pixel of no colour given") << Xpm(broken_xpm) << false;
+    QTest::newRow("two characters a pixel") << Xpm(two_per_pixel_xpm) << false;
+}
+
+void ToolkitTest::pixelArtDecodesAsQtDoes() {
+    QFETCH(const char* const*, xpm);
+    QFETCH(bool, readable);
+    const QImage ours = ui::pixelArt(xpm);
+    QCOMPARE(ours.isNull(), !readable);
+    if (readable)
+        QCOMPARE(ours, QImage(xpm).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void ToolkitTest::labelShowsMarkupAsText() {
