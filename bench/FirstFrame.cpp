@@ -5,8 +5,9 @@
 //
 //   bench_first_frame [--probe X,Y,RRGGBB]... [--timeout SECONDS] -- PROGRAM [ARGS...]
 //
-// Prints "map_ms paint_ms" (milliseconds since just before the program was started), then ends
-// the program. Without probes it prints only the time to the first mapped window.
+// Prints "map_ms paint_ms cpu_ms": milliseconds since just before the program was started, and
+// the CPU time all the program's threads had spent once it was painted; then ends the program.
+// Without probes, "painted" is the first mapped window.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <string>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -74,6 +76,28 @@ bool allShown(Display* display, Window root, const std::vector<Probe>& probes) {
 
 bool contains(const XWindowAttributes& a, const Probe& p) {
     return p.x >= a.x && p.y >= a.y && p.x < a.x + a.width && p.y < a.y + a.height;
+}
+
+/// Milliseconds on the CPU of every thread of `pid` so far, from the scheduler's statistics.
+double cpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr)
+        return -1;
+    double ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string stat = tasks + "/" + entry->d_name + "/schedstat";
+        if (FILE* f = std::fopen(stat.c_str(), "r")) {
+            unsigned long long onCpu = 0;
+            if (std::fscanf(f, "%llu", &onCpu) == 1)
+                ns += static_cast<double>(onCpu);
+            std::fclose(f);
+        }
+    }
+    closedir(dir);
+    return ns / 1e6;
 }
 
 void stop(pid_t child) {
@@ -175,9 +199,10 @@ int main(int argc, char** argv) {
         }
         painted = nowMs();
     }
+    const double cpu = cpuMs(child);
 
     stop(child);
     XCloseDisplay(display);
-    std::printf("%.3f %.3f\n", mapped - start, painted - start);
+    std::printf("%.3f %.3f %.3f\n", mapped - start, painted - start, cpu);
     return 0;
 }

@@ -14,12 +14,12 @@
 //
 // Prints one sample a line: "response key MS", "response click MS", "cover MS",
 // "cover-second MS", then "done TRIALS" at the end.
+#include "Harness.h"
 #include "Program.h"
 #include "Random.h"
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -29,27 +29,10 @@
 #include <random>
 #include <string>
 
-#ifdef LUMIVEX_BENCH_XCB
-#include <xcb/xcb.h>
-#endif
-
 namespace {
 
-QElapsedTimer clock_;
-
-double nowMs() {
-    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-}
-
-/// Waits until the X server has handled every request sent so far, the painted image included.
-void syncWindowSystem() {
-#ifdef LUMIVEX_BENCH_XCB
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* c = x11->connection();
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-#endif
-}
+using bench::nowMs;
+using bench::syncWindowSystem;
 
 /// Reports each completed paint pass that drew `card`, with the fill it was drawn in.
 class PaintWatch : public QApplication {
@@ -221,7 +204,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_response: the main window was never exposed\n");
         return 1;
     }
-    clock_.start();
+    bench::clock().start();
 
     Trials run(main, trials, delay, seed);
     app.watch(main.Shape1, [&run](QColor fill, double at) { run.painted(fill, at); });

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Measures Lumivex beside a bare Qt window of the main window's size, each under its own Xvfb:
-# start-up, peak memory, idle cost, the response of the real windows, and the core alone. Prints
-# every figure as the median of its runs with min and max, and the ratio Lumivex / bare window.
+# Measures Lumivex beside two floors, each under its own Xvfb: a bare Qt window of the main
+# window's size, and the same window with one line of text (the floor of any window that draws
+# text). Start-up, CPU and instructions to painted, peak memory, idle cost, the first showing of
+# the windows that lay out their text late, the response of the real windows, and the core alone.
+# Prints every figure as the median of its runs with min and max, and the ratios Lumivex / text
+# floor and Lumivex / bare window.
 #
 #   bench/run.sh [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle SECONDS]
-#                [--trials N] [--pairs N]
+#                [--trials N] [--pairs N] [--shows N] [--callgrind N]
 #
 # Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
 # show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
-# default 4 a full run takes about 15 minutes, 5 of them the response harnesses. Needs Xvfb; the
-# figures come from /proc, from the X server and from Google Benchmark.
+# default 4 a full run takes about 20 minutes, 5 of them the response harnesses. --shows is the
+# number of fresh programs for each window's first showing (100), --callgrind the runs of each
+# program under callgrind (3; 0 leaves it out, as --quick does). Needs Xvfb; the figures come from
+# /proc, from the X server, from valgrind and from Google Benchmark.
 # LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used; otherwise each Xvfb takes the
-# first free one. The script fails only when a part cannot run, never on a figure.
+# first free one. Either way the server binds its display itself (scripts/xserver.sh), so two
+# copies of this script never share one. The script fails only when a part cannot run, never on
+# a figure.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -21,20 +28,27 @@ runs=20
 idle=120
 trials=500
 pairs=4
+shows=100
+callgrind_runs=3
 peak_at=10
 core_min_time=0.2
 core_trials=1000000
 while (($#)); do
     case $1 in
-    --quick) runs=3 idle=2 trials=6 pairs=2 peak_at=2 core_min_time=0.01 core_trials=20000 ;;
+    --quick)
+        runs=3 idle=2 trials=6 pairs=2 peak_at=2 core_min_time=0.01 core_trials=20000 shows=2
+        callgrind_runs=0
+        ;;
     --no-build) do_build=0 ;;
     --build-dir) build=$2 && shift ;;
     --runs) runs=$2 && shift ;;
     --idle) idle=$2 && shift ;;
     --trials) trials=$2 && shift ;;
     --pairs) pairs=$2 && shift ;;
+    --shows) shows=$2 && shift ;;
+    --callgrind) callgrind_runs=$2 && shift ;;
     *) echo "usage: $0 [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle S]" \
-        "[--trials N] [--pairs N]" >&2 && exit 2 ;;
+        "[--trials N] [--pairs N] [--shows N] [--callgrind N]" >&2 && exit 2 ;;
     esac
     shift
 done
@@ -46,16 +60,18 @@ done
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is missing (Debian: xvfb)" >&2 && exit 77; }
 if ((do_build)); then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVEX_TESTS=OFF >/dev/null
-    cmake --build "$build" --target lumivex bench_bare_window bench_first_frame bench_response \
-        bench_core
+    cmake --build "$build" --target lumivex bench_bare_window bench_text_window bench_first_frame \
+        bench_first_show bench_response bench_core
 fi
 lumivex=$build/lumivex
 bare=$build/bench/bench_bare_window
+text=$build/bench/bench_text_window
+first_show=$build/bench/bench_first_show
 first_frame=$build/bench/bench_first_frame
 response=$build/bench/bench_response
 core=$build/bench/bench_core
 # A tree built without Xlib has no start-up watcher; on a tree given to it, the run is skipped.
-for p in "$lumivex" "$bare" "$first_frame" "$response"; do
+for p in "$lumivex" "$bare" "$text" "$first_frame" "$first_show" "$response"; do
     [[ -x $p ]] || { echo "$0: $p is not built" >&2 && exit $((do_build ? 1 : 77)); }
 done
 
@@ -75,31 +91,13 @@ trap cleanup EXIT
 
 # The screen each program sees: no window manager, so the bare window and the main window lie
 # where their programs put them.
-displays=${LUMIVEX_BENCH_DISPLAYS:-}
-next_display=${displays%-*}
-last_display=${displays#*-}
-# xserver: starts an Xvfb and sets $display to it.
+source scripts/xserver.sh
+# xserver: starts an X server and sets $display to it.
 xserver() {
-    local fd=$scratch/display.$RANDOM$RANDOM number=()
-    if [[ -n ${LUMIVEX_BENCH_DISPLAYS:-} ]]; then
-        while [[ -e /tmp/.X$next_display-lock ]] && ((next_display <= last_display)); do
-            next_display=$((next_display + 1))
-        done
-        ((next_display <= last_display)) ||
-            { echo "$0: no free display in $LUMIVEX_BENCH_DISPLAYS" >&2 && exit 1; }
-        number=(":$next_display")
-        next_display=$((next_display + 1))
-    fi
-    Xvfb "${number[@]}" -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$fd" \
-        2>>"$scratch/xvfb.log" &
-    servers+=($!)
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        [[ -s $fd ]] && display=:$(<"$fd") && return 0
-        sleep 0.05
-    done
-    echo "$0: Xvfb did not start" >&2
-    exit 1
+    xserver_start ${LUMIVEX_BENCH_DISPLAYS:+--displays "$LUMIVEX_BENCH_DISPLAYS"} -- -wr \
+        2>>"$scratch/xvfb.log" || exit 1
+    servers+=("$xserver_pid")
+    display=$xserver_display
 }
 
 # on DISPLAY COMMAND...: becomes the program on that screen, with a runtime folder of its own.
@@ -124,19 +122,30 @@ percentiles() {
         a = int(NR * 0.50 + 0.999999); b = int(NR * 0.99 + 0.999999)
         print v[a], v[b], v[NR], NR }'
 }
-# row TITLE LUMIVEX_FILE BARE_FILE TARGET: one figure of both programs and their ratio.
+# row TITLE FILE TARGET: one figure of the three programs and Lumivex's ratios to both floors;
+# FILE names the figure's files FILE.l (Lumivex), FILE.t (text floor) and FILE.b (bare window).
 row() {
-    local l b
-    read -r -a l <<<"$(stats "$2")"
-    read -r -a b <<<"$(stats "$3")"
-    awk -v t="$1" -v target="$4" -v lm="${l[0]}" -v ll="${l[1]}" -v lh="${l[2]}" \
-        -v bm="${b[0]}" -v bl="${b[1]}" -v bh="${b[2]}" -v n="${l[3]}" 'BEGIN {
-        ratio = bm > 0 ? sprintf("%.2f", lm / bm) : "-"
-        printf "%-36s %8.1f (%.1f-%.1f)  %8.1f (%.1f-%.1f)  %5s  n=%d  %s\n",
-            t, lm, ll, lh, bm, bl, bh, ratio, n, target }'
+    local l t b
+    read -r -a l <<<"$(stats "$2.l")"
+    read -r -a t <<<"$(stats "$2.t")"
+    read -r -a b <<<"$(stats "$2.b")"
+    awk -v title="$1" -v target="$3" -v n="${l[3]}" \
+        -v lm="${l[0]}" -v ll="${l[1]}" -v lh="${l[2]}" \
+        -v tm="${t[0]}" -v tl="${t[1]}" -v th="${t[2]}" \
+        -v bm="${b[0]}" -v bl="${b[1]}" -v bh="${b[2]}" 'BEGIN {
+        rt = tm > 0 ? sprintf("%.2f", lm / tm) : "-"
+        rb = bm > 0 ? sprintf("%.2f", lm / bm) : "-"
+        printf "%-34s %s  %s  %s  %5s  %5s  n=%d  %s\n", title, cell(lm, ll, lh),
+            cell(tm, tl, th), cell(bm, bl, bh), rt, rb, n, target }
+        # Instruction counts in millions.
+        function cell(m, lo, hi) {
+            if (m >= 1e6)
+                return sprintf("%-25s", sprintf("%.1f M (%.1f-%.1f)", m / 1e6, lo / 1e6, hi / 1e6))
+            return sprintf("%-25s", sprintf("%.1f (%.1f-%.1f)", m, lo, hi)) }'
 }
 
-echo "Lumivex beside the bare window: $runs runs, ${idle} s idle, $trials response trials"
+echo "Lumivex beside the text floor and the bare window: $runs runs, ${idle} s idle," \
+    "$trials response trials, $shows first showings, $callgrind_runs callgrind runs"
 qt_dir=$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$build/CMakeCache.txt")
 qt=$(cat "$qt_dir"/Qt6CoreConfigVersion*.cmake 2>/dev/null |
     sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")/\1/p')
@@ -145,20 +154,61 @@ echo "machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /pr
 started=$SECONDS
 
 # --- Start-up: from the fork to the main window mapped and its probe pixels painted. ---------
-# The probes lie on the covered card, the black target and the window's own background; the bare
-# window's on its background at three corners.
+# The probes lie on the covered card, the black target and the window's own background; the
+# floors' on their background at three corners (the text floor paints its line in the same pass).
 lumivex_probes=(--probe 280,250,c0c0c0 --probe 560,260,000000 --probe 210,200,fffbf0)
 bare_probes=(--probe 300,200,efefef --probe 670,420,efefef --probe 200,110,efefef)
 xserver
 startup_display=$display
-: >"$scratch/map.l" && : >"$scratch/paint.l" && : >"$scratch/map.b" && : >"$scratch/paint.b"
+# startup WHO PROBES... -- PROGRAM: one start, appended to map.WHO, paint.WHO and cpu.WHO.
+startup() {
+    local who=$1 && shift
+    local m
+    read -r -a m <<<"$(on "$startup_display" "$first_frame" "$@")"
+    echo "${m[0]}" >>"$scratch/map.$who"
+    echo "${m[1]}" >>"$scratch/paint.$who"
+    echo "${m[2]}" >>"$scratch/cpu.$who"
+}
 for ((i = 0; i <= runs; i++)); do
-    # The first pair only warms the caches and is not counted.
-    l=$(on "$startup_display" "$first_frame" "${lumivex_probes[@]}" -- "$lumivex")
-    b=$(on "$startup_display" "$first_frame" "${bare_probes[@]}" -- "$bare")
-    ((i == 0)) && continue
-    echo "${l% *}" >>"$scratch/map.l" && echo "${l#* }" >>"$scratch/paint.l"
-    echo "${b% *}" >>"$scratch/map.b" && echo "${b#* }" >>"$scratch/paint.b"
+    startup l "${lumivex_probes[@]}" -- "$lumivex"
+    startup t "${bare_probes[@]}" -- "$text"
+    startup b "${bare_probes[@]}" -- "$bare"
+    # The first round only warms the caches and is not counted.
+    if ((i == 0)); then
+        rm -f "$scratch"/map.? "$scratch"/paint.? "$scratch"/cpu.?
+    fi
+done
+
+# --- Instructions to painted, under callgrind: the figure that a busy machine does not move. ---
+# Each run ends when the probes show; the count is the program's own process (libdbus may fork
+# a helper, whose file carries the parent's count up to the fork).
+for who in l t b; do : >"$scratch/instructions.$who"; done
+if ((callgrind_runs > 0)) && command -v valgrind >/dev/null &&
+    ! grep -q '^LUMIVEX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    for ((i = 0; i < callgrind_runs; i++)); do
+        for who in l t b; do
+            case $who in
+            l) program=$lumivex probes=("${lumivex_probes[@]}") ;;
+            t) program=$text probes=("${bare_probes[@]}") ;;
+            b) program=$bare probes=("${bare_probes[@]}") ;;
+            esac
+            out=$scratch/callgrind.$who.$i
+            mkdir -p "$out"
+            (on "$startup_display" "$first_frame" --timeout 120 "${probes[@]}" -- valgrind \
+                --tool=callgrind --callgrind-out-file="$out/out.%p" "$program") >/dev/null \
+                2>>"$scratch/callgrind.log"
+            sed -n 's/^summary: //p' "$out"/out.* | sort -g | tail -1 >>"$scratch/instructions.$who"
+        done
+    done
+fi
+
+# --- First showing of the windows that lay out their text late: click to painted. ------------
+for window in about keys results; do
+    : >"$scratch/show.$window"
+    for ((i = 0; i < shows; i++)); do
+        on "$startup_display" "$first_show" "$window" | awk '{ print $NF }' \
+            >>"$scratch/show.$window"
+    done
 done
 
 # --- Peak memory and idle cost: pairs of runs side by side, each on its own X server. --------
@@ -186,23 +236,27 @@ idle_run() {
     kill $pid && wait $pid 2>/dev/null || true
     echo "$hwm $(((c1[0] - c0[0]) / 1000))e-3 $((c1[1] - c0[1]))" >"$3"
 }
+# Each "pair" is the three programs side by side.
 slots=()
 for ((p = 0; p < pairs && p < runs; p++)); do
-    xserver && slots+=("$display")
-    xserver && slots+=("$display")
+    for who in l t b; do
+        xserver && slots+=("$display")
+    done
 done
 for ((i = 0; i < runs; i += pairs)); do
     round=()
     for ((p = 0; p < pairs && i + p < runs; p++)); do
-        idle_run "${slots[2 * p]}" "$lumivex" "$scratch/idle.l.$((i + p))" &
+        idle_run "${slots[3 * p]}" "$lumivex" "$scratch/idle.l.$((i + p))" &
         round+=($!)
-        idle_run "${slots[2 * p + 1]}" "$bare" "$scratch/idle.b.$((i + p))" &
+        idle_run "${slots[3 * p + 1]}" "$text" "$scratch/idle.t.$((i + p))" &
+        round+=($!)
+        idle_run "${slots[3 * p + 2]}" "$bare" "$scratch/idle.b.$((i + p))" &
         round+=($!)
     done
     children+=("${round[@]}")
     wait "${round[@]}"
 done
-for who in l b; do
+for who in l t b; do
     for ((k = 1; k <= 3; k++)); do
         cat "$scratch"/idle.$who.* | awk -v k=$k '{ print $k }' >"$scratch/idle$k.$who"
     done
@@ -227,15 +281,27 @@ for pid in "${response_pids[@]}"; do
 done
 
 echo
-printf '%-36s %-24s %-24s %5s\n' "figure: median (min-max)" "Lumivex" "bare window" "ratio"
-row "start-up to mapped, ms" "$scratch/map.l" "$scratch/map.b" "-"
-row "start-up to painted, ms" "$scratch/paint.l" "$scratch/paint.b" "<= 1.15 x bare"
-row "peak RSS, start-up + ${peak_at} s, KiB" "$scratch/idle1.l" "$scratch/idle1.b" \
-    "<= 1.15 x bare"
-row "idle CPU time over ${idle} s, ms" "$scratch/idle2.l" "$scratch/idle2.b" \
-    "bare + the quote timer's ticks"
-row "idle wake-ups over ${idle} s" "$scratch/idle3.l" "$scratch/idle3.b" \
-    "bare + the quote timer's ticks"
+printf '%-34s %-25s  %-25s  %-25s  %5s  %5s\n' "figure: median (min-max)" "Lumivex" "text floor" \
+    "bare window" "/text" "/bare"
+row "start-up to mapped, ms" "$scratch/map" "-"
+row "start-up to painted, ms" "$scratch/paint" "<= 1.15 x text"
+row "CPU to painted, ms" "$scratch/cpu" "<= 1.15 x text"
+if [[ -s $scratch/instructions.l ]]; then
+    row "instructions to painted" "$scratch/instructions" "(callgrind)"
+fi
+row "peak RSS, start-up + ${peak_at} s, KiB" "$scratch/idle1" "<= 1.10 x text"
+row "idle CPU time over ${idle} s, ms" "$scratch/idle2" "bare + the quote timer's ticks"
+row "idle wake-ups over ${idle} s" "$scratch/idle3" "bare + the quote timer's ticks"
+
+# Neither floor has windows to open, cards to show or a core: these figures are Lumivex's alone,
+# against fixed targets.
+echo
+printf '%-36s %9s %9s %9s %6s\n' "first showing, click to painted, ms" p50 p99 max n
+for window in about keys results; do
+    read -r -a p <<<"$(percentiles "$scratch/show.$window")"
+    printf '%-36s %9.2f %9.2f %9.2f %6d  p99 < 16.7\n' "$window window" "${p[0]}" "${p[1]}" \
+        "${p[2]}" "${p[3]}"
+done
 
 echo
 printf '%-36s %9s %9s %9s %6s\n' "response, ms" p50 p99 max n

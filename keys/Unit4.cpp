@@ -3,11 +3,19 @@
 #include "Accessible.h"
 #include "AnswerKeys.h"
 #include "Fonts.h"
+#include "PixelArt.h"
 #include "TypedCharacter.h"
 #include "Utf8.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+
+namespace {
+// The pictures are compiled in: a file or resource would go through QImageReader, which loads
+// every image-format plugin to ask it about the file.
+#include "HandLeft.xpm"
+#include "HandRight.xpm"
+} // namespace
 
 TForm4::TForm4(QWidget* parent)
     : ui::Form(QStringLiteral("Form4"), parent) {
@@ -32,12 +40,12 @@ void TForm4::CreateControls() {
     Label2->setWordWrap(true);
     Label2->setText(QStringLiteral("Настройка используемых клавиш:"));
 
-    auto image = [&](const char* name, const QRect& geometry, const QString& picture) {
+    auto image = [&](const char* name, const QRect& geometry, const char* const picture[]) {
         auto* i = new QLabel(c);
         i->setObjectName(QString::fromLatin1(name));
         i->setGeometry(geometry);
         i->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        i->setPixmap(QPixmap(picture));
+        i->setPixmap(QPixmap::fromImage(ui::pixelArt(picture)));
         return i;
     };
     auto label = [&](const char* name, const QRect& geometry, const QString& caption,
@@ -49,9 +57,9 @@ void TForm4::CreateControls() {
         l->setText(caption);
         return l;
     };
-    Image1 = image("Image1", QRect(32, 64, 41, 33), QStringLiteral(":/keys/HandLeft.xpm"));
+    Image1 = image("Image1", QRect(32, 64, 41, 33), hand_left);
     Label1 = label("Label1", QRect(8, 104, 89, 17), QStringLiteral("Белая карта"));
-    Image2 = image("Image2", QRect(144, 64, 41, 33), QStringLiteral(":/keys/HandRight.xpm"));
+    Image2 = image("Image2", QRect(144, 64, 41, 33), hand_right);
     Label3 = label("Label3", QRect(120, 104, 89, 17), QStringLiteral("Чёрная карта"));
     Label4 = label("Label4", QRect(8, 120, 97, 33), ui::fromUtf8(keys::DefaultWhiteKey), Qt::blue);
     Label4->setWordWrap(true);

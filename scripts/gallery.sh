@@ -17,9 +17,10 @@ build=${LUMIVEX_BUILD_DIR:-build}
 for tool in Xvfb openbox; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing (Debian: xvfb, openbox)" >&2; exit 1; }
 done
+source scripts/xserver.sh
 gallery=${LUMIVEX_GALLERY_PROGRAM:-}
 if [[ -z $gallery ]]; then
-    [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    [[ -f $build/CMakeCache.txt ]] || cmake --preset default -B "$build"
     cmake --build "$build" --target lumivex_gallery
     gallery=$build/tools/lumivex_gallery
 fi
@@ -36,17 +37,6 @@ stop() {
 }
 trap 'stop; rm -rf "$scratch"' EXIT
 
-# wait_for FILE: until FILE has content, for at most ten seconds.
-wait_for() {
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        [[ -s $1 ]] && return 0
-        sleep 0.05
-    done
-    echo "$0: timed out waiting for $1" >&2
-    return 1
-}
-
 # shoot SCALE SUFFIX SCREEN
 shoot() {
     local scale=$1 suffix=$2 screen=$3
@@ -54,21 +44,14 @@ shoot() {
     mkdir -p "$run"
     chmod 700 "$run"
 
-    # Xvfb writes its display number to the file once it takes connections.
-    Xvfb ${LUMIVEX_GALLERY_DISPLAY:+":$LUMIVEX_GALLERY_DISPLAY"} -displayfd 3 -screen 0 "$screen" \
-        -wr -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
-    pids+=($!)
-    wait_for "$run/display"
-    local display
-    display=:$(<"$run/display")
-
     local size=$((8 * scale))
     sed "/<font place=\"\(Active\|Inactive\)Window\">/,/<\/font>/ s|<size>[0-9]*</size>|<size>$size</size>|" \
         /etc/xdg/openbox/rc.xml >"$run/rc.xml"
-    DISPLAY=$display openbox --config-file "$run/rc.xml" --startup "sh -c 'echo up >$run/wm'" \
-        >"$run/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for "$run/wm"
+    XDG_RUNTIME_DIR=$run xserver_start --screen "$screen" --wm-config "$run/rc.xml" \
+        ${LUMIVEX_GALLERY_DISPLAY:+--displays "$LUMIVEX_GALLERY_DISPLAY-$LUMIVEX_GALLERY_DISPLAY"} \
+        -- -wr 2>"$run/xserver.log"
+    pids+=("$xserver_pid")
+    local display=$xserver_display
 
     env -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
         DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" XDG_RUNTIME_DIR="$run" \

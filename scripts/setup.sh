@@ -64,8 +64,10 @@ if [[ $mode == test ]]; then
     echo "Building for Windows in the background; its log is $windows/windows.log"
 fi
 
+# The builds are the CMake presets; LUMIVEX_BUILD_DIR and LUMIVEX_ASAN_BUILD_DIR put them
+# elsewhere than build/ and build-asan/.
 build=${LUMIVEX_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --preset default -B "$build"
 cmake --build "$build"
 
 if [[ $mode == run ]]; then
@@ -75,7 +77,7 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan=${LUMIVEX_ASAN_BUILD_DIR:-build-asan}
-cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON
+cmake --preset asan -B "$asan"
 cmake --build "$asan"
 ctest --test-dir "$asan" --output-on-failure -j "$(nproc)"
 

@@ -6,6 +6,7 @@
 #include "ProgramIcon.h"
 #include "QuotesLink.h"
 #include "Random.h"
+#include "Style.h"
 #include "TimeOfDay.h"
 #include "TimerLink.h"
 #include "Unit1.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTime>
 
 namespace shell {
@@ -83,9 +83,8 @@ void ConfigureApplication() {
     QApplication::setApplicationName(QStringLiteral("Lumivex"));
     // Wayland task bars find the window's icon through the installed menu entry of this name.
     QApplication::setDesktopFileName(QStringLiteral("org.lumivex.Lumivex"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(ui::style());
     QApplication::setFont(ui::font(ui::MsSansSerif, 11));
-    QApplication::setWindowIcon(ui::ProgramIcon());
     // The main window ends the program; the other windows never do.
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QStringList>
 
 namespace ui {
 
@@ -24,8 +25,11 @@ const QString& standInFamily() {
 /// missing family and letting a substitution answer costs fontconfig a fallback search for
 /// every new font, a fifth of the start-up.
 const QString& asked(const QString& family) {
-    static const bool hasVerdana = QFontDatabase::hasFamily(Verdana);
-    static const bool hasMsSansSerif = QFontDatabase::hasFamily(MsSansSerif);
+    // Checked once against the list of installed families: QFontDatabase::hasFamily would ask
+    // fontconfig to substitute each name first, ten times the cost of the list.
+    static const QStringList installed = QFontDatabase::families();
+    static const bool hasVerdana = installed.contains(Verdana, Qt::CaseInsensitive);
+    static const bool hasMsSansSerif = installed.contains(MsSansSerif, Qt::CaseInsensitive);
     if ((family == Verdana && !hasVerdana) || (family == MsSansSerif && !hasMsSansSerif))
         return standInFamily();
     return family;

@@ -1,5 +1,8 @@
 #include "Form.h"
 
+#include "Label.h"
+#include "ProgramIcon.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -25,6 +28,9 @@ Form::Form(const QString& name, QWidget* parent)
     client_->setObjectName(name + QStringLiteral("Client"));
     setCentralWidget(client_);
     setBackground(Cream);
+    // Each window's own rather than the application's: with an application icon Qt would
+    // convert the icon for the window system twice for each window it maps.
+    setWindowIcon(ProgramIcon());
 }
 
 void Form::setBackground(const QColor& colour) {
@@ -48,6 +54,18 @@ void Form::present(Activation activation) {
     show();
     raise();
     activateWindow();
+}
+
+void Form::layOutText() {
+    for (Label* label : findChildren<Label*>())
+        label->layOutText();
+}
+
+void Form::setVisible(bool visible) {
+    // Before the window is mapped, so that its first paint shows every label at its size.
+    if (visible)
+        layOutText();
+    QMainWindow::setVisible(visible);
 }
 
 QMargins Form::frameMargins() const {

@@ -49,6 +49,12 @@ public:
     /// Frame widths as the window system reports them now; zero before it decorates the window.
     QMargins frameMargins() const;
 
+    /// Fits the labels that wait for the window to be shown (ui::Label), as showing does; for
+    /// whoever needs their sizes before.
+    void layOutText();
+
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
 

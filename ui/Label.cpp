@@ -1,6 +1,7 @@
 #include "Label.h"
 
 #include "Accessible.h"
+#include "Form.h"
 
 #include <QMouseEvent>
 
@@ -81,6 +82,22 @@ void Label::setWordWrap(bool on) {
 void Label::fit() {
     if (!fits_)
         return;
+    if (auto* form = qobject_cast<Form*>(window()); form && !form->isVisible()) {
+        fitWaiting_ = true;
+        return;
+    }
+    fitWaiting_ = false;
+    resizeToText();
+}
+
+void Label::layOutText() {
+    if (!fitWaiting_)
+        return;
+    fitWaiting_ = false;
+    resizeToText();
+}
+
+void Label::resizeToText() {
     if (wordWrap())
         resize(width(), heightForWidth(width()));
     else

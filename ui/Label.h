@@ -5,7 +5,9 @@
 namespace ui {
 
 /// A plain-text label that either fits its text or keeps the size it was given. A word-wrapped
-/// label that fits keeps its width and takes the height its text needs.
+/// label that fits keeps its width and takes the height its text needs. On a Form that is hidden
+/// the fitting waits until the Form is shown or asked to lay out its text (Form::layOutText):
+/// measuring text loads font faces and shapes it, which a window nobody has opened need not pay.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
     void setFont(const QFont& font);
     void setWordWrap(bool on);
     bool fitsText() const { return fits_; }
+    /// Fits the label to its text now if the fitting is waiting.
+    void layOutText();
 
     /// Makes assistive technology call the label "caption: text" from now on, as its text
     /// changes, so that a value is heard along with what it is; `description` says more.
@@ -43,10 +47,12 @@ protected:
 private:
     void init(const QString& name);
     void fit();
+    void resizeToText();
     void nameAfterText();
     void describe();
 
     bool fits_;
+    bool fitWaiting_ = false;
     QString caption_;
     QString description_;
     bool pressed_ = false;

@@ -6,7 +6,8 @@
 namespace ui {
 
 /// The program's icon, 32 × 32 pixel art. It also holds the art enlarged two, three and four
-/// times pixel by pixel, so screens of high density show it sharp. Needs a QGuiApplication.
+/// times pixel by pixel, so screens of high density show it sharp. Built once, on the first
+/// call, which needs a QGuiApplication.
 QIcon ProgramIcon();
 
 /// The icon's art as a `size` × `size` picture: enlarged pixel by pixel by the largest whole

@@ -27,6 +27,9 @@ import tempfile
 import time
 
 SCREEN = (1024, 768)
+# Starts Xvfb and the window manager, the same way for every script.
+XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                       "xserver.sh")
 
 # The window managers a desktop can run, and how each is started on an empty display.
 WINDOW_MANAGERS = {
@@ -302,26 +305,21 @@ class Desktop:
             raise RuntimeError(f"{' '.join(args)} failed ({done.returncode}): {error}")
         return done.stdout.decode("utf-8", errors="replace")
 
-    def _start_server(self, display):
-        """Starts Xvfb on `display` (None: the first free one); returns the number it took, or
-        None when that display is in use."""
+    def start(self):
+        """Starts the X server and the window manager; returns once both are ready."""
+        # LUMIVEX_E2E_DISPLAYS ("81-89") keeps the servers to the displays a machine sets aside;
+        # otherwise Xvfb takes the first free one.
+        displays = os.environ.get("LUMIVEX_E2E_DISPLAYS", "")
+        if displays and "-" not in displays:
+            displays = f"{displays}-{displays}"
         read_end, write_end = os.pipe()
         try:
             self.server = _spawn(
-                ["Xvfb"]
-                + ([f":{display}"] if display is not None else [])
-                + [
-                    "-displayfd",
-                    str(write_end),
-                    "-screen",
-                    "0",
-                    f"{self.screen[0]}x{self.screen[1]}x24",
-                    "-nolisten",
-                    "tcp",
-                    "-noreset",
-                ],
+                [XSERVER, "--screen", f"{self.screen[0]}x{self.screen[1]}x24"]
+                + (["--displays", displays] if displays else [])
+                + ["--displayfd", str(write_end), "--", "-noreset"],
                 self.environment(),
-                self._log("xvfb"),
+                self._log("xserver"),
                 pass_fds=(write_end,),
             )
         except BaseException:
@@ -329,34 +327,16 @@ class Desktop:
             raise
         finally:
             os.close(write_end)
-        # The server writes its display number there once it accepts clients, and closes it
-        # unwritten when it gives up.
+        # The helper writes the display number there once the server takes clients, and closes
+        # it unwritten when it gives up.
         with os.fdopen(read_end, "rb") as pipe:
             ready, _, _ = select.select([pipe], [], [], APPEAR_TIMEOUT)
             number = pipe.readline().strip() if ready else b""
-        if number.isdigit():
-            return int(number)
-        if not ready or display is None:
-            raise Timeout("Xvfb did not report a display number")
-        _stop(self.server)
-        self.server = None
-        return None
+        if not number.isdigit():
+            raise Timeout(f"no X server came up on {displays or 'a free display'}")
+        self.display = int(number)
 
-    def start(self):
-        """Starts the X server and the window manager; returns once both are ready."""
-        # LUMIVEX_E2E_DISPLAYS ("81-89") keeps the servers to the displays a machine sets aside;
-        # otherwise Xvfb takes the first free one.
-        first, _, last = os.environ.get("LUMIVEX_E2E_DISPLAYS", "").partition("-")
-        if first:
-            for display in range(int(first), int(last or first) + 1):
-                self.display = self._start_server(display)
-                if self.display is not None:
-                    break
-            else:
-                raise RuntimeError(f"every display from :{first} to :{last or first} is in use")
-        else:
-            self.display = self._start_server(None)
-
+        # The window manager is started here rather than by the helper, which knows only openbox.
         self.window_manager = _spawn(
             WINDOW_MANAGERS[self.wm_name], self.environment(), self._log(self.wm_name)
         )

@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Label.h"
 #include "MenuItem.h"
+#include "PixelArt.h"
 #include "Shape.h"
 #include "TimeOfDay.h"
 #include "Timer.h"
@@ -11,6 +12,15 @@
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+// The program's pictures, decoded both ways below.
+#include "../../keys/HandLeft.xpm"
+#include "../../keys/HandRight.xpm"
+#include "ProgramIcon.xpm"
+const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
+const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
+} // namespace
 
 class ToolkitTest : public QObject {
     Q_OBJECT
@@ -25,6 +35,9 @@ private slots:
     void shapeReportsTheReleaseOfAnyButton_data();
     void shapeReportsTheReleaseOfAnyButton();
     void labelSizing();
+    void labelOnAHiddenFormFitsOnceShown();
+    void pixelArtDecodesAsQtDoes_data();
+    void pixelArtDecodesAsQtDoes();
     void labelShowsMarkupAsText();
     void labelClickNeedsPressAndReleaseOnIt();
     void menuClickLeavesTheMarkWhereTheProgramPutIt();
@@ -162,6 +175,53 @@ void ToolkitTest::labelSizing() {
     QVERIFY(fixed.isTransparent());
     fixed.setBackground(Qt::gray);
     QVERIFY(!fixed.isTransparent());
+}
+
+void ToolkitTest::labelOnAHiddenFormFitsOnceShown() {
+    // The fitting of a hidden window's labels waits; whatever changed meanwhile must show.
+    ui::Form form(QStringLiteral("form"));
+    auto* fits = new ui::Label(form.client(), QStringLiteral("fits"), QPoint(3, 4));
+    auto* wrapped = new ui::Label(form.client(), QStringLiteral("wrapped"), QPoint(0, 20));
+    wrapped->resize(100, 10);
+    wrapped->setWordWrap(true);
+    fits->setText(QStringLiteral("Неправильных:"));
+    wrapped->setText(QStringLiteral("слово слово слово слово слово слово слово"));
+    auto fitted = [&] {
+        return fits->size() == fits->sizeHint() && wrapped->width() == 100 &&
+               wrapped->height() == wrapped->heightForWidth(100);
+    };
+    form.layOutText();
+    QVERIFY(fitted());
+    fits->setText(QStringLiteral("Неправильных: и ещё"));
+    wrapped->setText(QStringLiteral("слово"));
+    form.show();
+    QVERIFY(fitted());
+    form.hide();
+    fits->setFont(ui::font(ui::Verdana, 20));
+    form.show();
+    QVERIFY(fitted());
+    fits->setText(QStringLiteral("Н"));
+    QVERIFY(fitted());
+}
+
+void ToolkitTest::pixelArtDecodesAsQtDoes_data() {
+    QTest::addColumn<const char* const*>("xpm");
+    QTest::addColumn<bool>("readable");
+    using Xpm = const char* const*;
+    QTest::newRow("the program icon") << Xpm(program_icon_xpm) << true;
+    QTest::newRow("the left hand") << Xpm(hand_left) << true;
+    QTest::newRow("the right hand") << Xpm(hand_right) << true;
+    QTest::newRow("a pixel of no colour given") << Xpm(broken_xpm) << false;
+    QTest::newRow("two characters a pixel") << Xpm(two_per_pixel_xpm) << false;
+}
+
+void ToolkitTest::pixelArtDecodesAsQtDoes() {
+    QFETCH(const char* const*, xpm);
+    QFETCH(bool, readable);
+    const QImage ours = ui::pixelArt(xpm);
+    QCOMPARE(ours.isNull(), !readable);
+    if (readable)
+        QCOMPARE(ours, QImage(xpm).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void ToolkitTest::labelShowsMarkupAsText() {
