@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "shell/Program.h"
 
 int main(int argc, char** argv) {
     return shell::Run(argc, argv);

@@ -2,7 +2,7 @@
 // one core, and whether its memory stays flat over many of them.
 //
 //   bench_core [--core-trials=N] [Google Benchmark flags]
-#include "Practice.h"
+#include "trials/Practice.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

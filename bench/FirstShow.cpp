@@ -8,12 +8,12 @@
 // hides the main window and shows the results. A paint counts once the paint pass that drew the
 // window has returned and an X round trip has made the server take it. Prints
 // "first-show WINDOW MS" and ends; one sample a process, since only the first showing pays.
-#include "Harness.h"
-#include "Program.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "bench/Harness.h"
+#include "keys/Unit4.h"
+#include "results/Unit2.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "shell/Unit3.h"
 
 #include <QApplication>
 #include <QMenuBar>

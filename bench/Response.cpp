@@ -14,10 +14,10 @@
 //
 // Prints one sample a line: "response key MS", "response click MS", "cover MS",
 // "cover-second MS", then "done TRIALS" at the end.
-#include "Harness.h"
-#include "Program.h"
-#include "Random.h"
-#include "Unit1.h"
+#include "bench/Harness.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "trials/Random.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,7 +4,7 @@
 //   lumivex_icon_sizes --ico FILE SIZE...
 // writes one Windows icon file holding every SIZE (at most 256).
 
-#include "ProgramIcon.h"
+#include "ui/ProgramIcon.h"
 
 #include <QBuffer>
 #include <QByteArray>

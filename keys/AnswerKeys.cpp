@@ -1,4 +1,4 @@
-#include "AnswerKeys.h"
+#include "keys/AnswerKeys.h"
 
 namespace keys {
 

@@ -1,9 +1,9 @@
-#include "KeyDispatch.h"
+#include "keys/KeyDispatch.h"
 
-#include "AnswerKeys.h"
-#include "Practice.h"
-#include "TypedCharacter.h"
-#include "Unit4.h"
+#include "keys/AnswerKeys.h"
+#include "keys/TypedCharacter.h"
+#include "keys/Unit4.h"
+#include "trials/Practice.h"
 
 namespace keys {
 

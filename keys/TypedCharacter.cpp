@@ -1,6 +1,6 @@
-#include "TypedCharacter.h"
+#include "keys/TypedCharacter.h"
 
-#include "AnswerKeys.h"
+#include "keys/AnswerKeys.h"
 
 #include <QKeyEvent>
 #include <QStringView>

@@ -1,11 +1,11 @@
-#include "Unit4.h"
+#include "keys/Unit4.h"
 
-#include "Accessible.h"
-#include "AnswerKeys.h"
-#include "Fonts.h"
-#include "PixelArt.h"
-#include "TypedCharacter.h"
-#include "Utf8.h"
+#include "keys/AnswerKeys.h"
+#include "keys/TypedCharacter.h"
+#include "ui/Accessible.h"
+#include "ui/Fonts.h"
+#include "ui/PixelArt.h"
+#include "ui/Utf8.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,8 +13,8 @@
 namespace {
 // The pictures are compiled in: a file or resource would go through QImageReader, which loads
 // every image-format plugin to ask it about the file.
-#include "HandLeft.xpm"
-#include "HandRight.xpm"
+#include "keys/HandLeft.xpm"
+#include "keys/HandRight.xpm"
 } // namespace
 
 TForm4::TForm4(QWidget* parent)

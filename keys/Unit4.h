@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Button.h"
-#include "Form.h"
-#include "Label.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
 
 /// The keys window: shows the two answer keys and lets the user change them. The keys are the
 /// captions of Label4 (white) and Label5 (black).

@@ -1,4 +1,4 @@
-#include "Quotations.h"
+#include "quotes/Quotations.h"
 
 namespace quotes {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Random.h"
+#include "trials/Random.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Unit6.h"
+#include "quotes/Unit6.h"
 
-#include "Fonts.h"
-#include "Quotations.h"
-#include "Utf8.h"
+#include "quotes/Quotations.h"
+#include "ui/Fonts.h"
+#include "ui/Utf8.h"
 
 #include <QCloseEvent>
 #include <string>

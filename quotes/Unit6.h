@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Form.h"
-#include "Label.h"
-#include "QuotesView.h"
-#include "Random.h"
-#include "Timer.h"
+#include "quotes/QuotesView.h"
+#include "trials/Random.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/Timer.h"
 
 #include <cstdint>
 

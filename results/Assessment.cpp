@@ -1,6 +1,6 @@
-#include "Assessment.h"
+#include "results/Assessment.h"
 
-#include "PracticeTexts.h"
+#include "trials/PracticeTexts.h"
 
 namespace results {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PracticeState.h"
+#include "trials/PracticeState.h"
 
 #include <cstdint>
 #include <string>

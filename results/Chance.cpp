@@ -1,4 +1,4 @@
-#include "Chance.h"
+#include "results/Chance.h"
 
 #include <array>
 #include <cmath>

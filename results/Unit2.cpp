@@ -1,10 +1,10 @@
-#include "Unit2.h"
+#include "results/Unit2.h"
 
-#include "Accessible.h"
-#include "Assessment.h"
-#include "Chance.h"
-#include "Fonts.h"
-#include "Utf8.h"
+#include "results/Assessment.h"
+#include "results/Chance.h"
+#include "ui/Accessible.h"
+#include "ui/Fonts.h"
+#include "ui/Utf8.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>

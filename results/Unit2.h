@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Button.h"
-#include "Form.h"
-#include "Label.h"
-#include "Practice.h"
-#include "Shape.h"
+#include "trials/Practice.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/Shape.h"
 
 /// The results window that ends every test: the score, its intuition level and a bar for it.
 /// It is shown and hidden, never destroyed.

@@ -1,10 +1,10 @@
 // What a screen reader says for the controls of the main and About windows. Labels that show a
 // value are called by what they show and the value together ("Правильных: 5"), since a label's
 // accessible name takes the place of its text.
-#include "Accessible.h"
-#include "PracticeView.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "shell/Unit1.h"
+#include "shell/Unit3.h"
+#include "trials/PracticeView.h"
+#include "ui/Accessible.h"
 
 #include <QMenuBar>
 

@@ -1,4 +1,4 @@
-#include "DisplayChoice.h"
+#include "shell/DisplayChoice.h"
 
 #include <algorithm>
 #include <cctype>

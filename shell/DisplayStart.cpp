@@ -1,4 +1,4 @@
-#include "DisplayStart.h"
+#include "shell/DisplayStart.h"
 
 #include <QDir>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DisplayChoice.h"
+#include "shell/DisplayChoice.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
-#include "QuotesLink.h"
+#include "shell/QuotesLink.h"
 
-#include "Unit1.h"
-#include "Utf8.h"
+#include "shell/Unit1.h"
+#include "ui/Utf8.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuotesView.h"
+#include "quotes/QuotesView.h"
 
 class TForm1;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Timer.h"
-#include "TrialTimer.h"
+#include "trials/TrialTimer.h"
+#include "ui/Timer.h"
 
 namespace shell {
 

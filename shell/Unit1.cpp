@@ -1,15 +1,15 @@
-#include "Unit1.h"
+#include "shell/Unit1.h"
 
-#include "Chance.h"
-#include "Fonts.h"
-#include "KeyDispatch.h"
-#include "PracticeTexts.h"
-#include "TimeOfDay.h"
-#include "TypedCharacter.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
-#include "Utf8.h"
+#include "keys/KeyDispatch.h"
+#include "keys/TypedCharacter.h"
+#include "keys/Unit4.h"
+#include "quotes/Unit6.h"
+#include "results/Chance.h"
+#include "shell/Unit3.h"
+#include "trials/PracticeTexts.h"
+#include "ui/Fonts.h"
+#include "ui/TimeOfDay.h"
+#include "ui/Utf8.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

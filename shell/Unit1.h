@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Button.h"
-#include "Form.h"
-#include "Label.h"
-#include "MenuItem.h"
-#include "Practice.h"
-#include "Shape.h"
-#include "Timer.h"
+#include "trials/Practice.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/MenuItem.h"
+#include "ui/Shape.h"
+#include "ui/Timer.h"
 
 #include <QMenu>
 

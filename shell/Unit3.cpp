@@ -1,6 +1,6 @@
-#include "Unit3.h"
+#include "shell/Unit3.h"
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 namespace {
 

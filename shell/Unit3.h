@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Button.h"
-#include "Form.h"
-#include "Label.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
 
 /// The About window: the program's name and edition, what it is for and how the method works.
 /// It is shown and hidden, never destroyed.

@@ -3,15 +3,15 @@
 // writes FOLDER/NAME[SUFFIX].png for each picture. It needs an X server with a window manager
 // that frames the windows; scripts/gallery.sh starts both, once per scale.
 
-#include "PlayedTest.h"
-#include "Program.h"
-#include "StartedProgram.h"
-#include "TimeOfDay.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
+#include "keys/Unit4.h"
+#include "quotes/Unit6.h"
+#include "results/Unit2.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "shell/Unit3.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/StartedProgram.h"
+#include "ui/TimeOfDay.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Practice.h"
+#include "trials/Practice.h"
 
-#include "PracticeTexts.h"
+#include "trials/PracticeTexts.h"
 
 namespace trials {
 

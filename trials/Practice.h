@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PracticeState.h"
-#include "PracticeView.h"
-#include "Random.h"
-#include "TrialTimer.h"
+#include "trials/PracticeState.h"
+#include "trials/PracticeView.h"
+#include "trials/Random.h"
+#include "trials/TrialTimer.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "PracticeTexts.h"
+#include "trials/PracticeTexts.h"
 
 namespace trials {
 

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "trials/Random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "Accessible.h"
+#include "ui/Accessible.h"
 
 #include <QWidget>
 

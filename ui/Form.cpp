@@ -1,7 +1,7 @@
-#include "Form.h"
+#include "ui/Form.h"
 
-#include "Label.h"
-#include "ProgramIcon.h"
+#include "ui/Label.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "Label.h"
+#include "ui/Label.h"
 
-#include "Accessible.h"
-#include "Form.h"
+#include "ui/Accessible.h"
+#include "ui/Form.h"
 
 #include <QMouseEvent>
 

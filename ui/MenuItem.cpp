@@ -1,4 +1,4 @@
-#include "MenuItem.h"
+#include "ui/MenuItem.h"
 
 #include <QActionGroup>
 

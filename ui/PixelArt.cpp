@@ -1,4 +1,4 @@
-#include "PixelArt.h"
+#include "ui/PixelArt.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "ProgramIcon.h"
+#include "ui/ProgramIcon.h"
 
-#include "PixelArt.h"
+#include "ui/PixelArt.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-#include "ProgramIcon.xpm"
+#include "ui/ProgramIcon.xpm"
 
 /// The art enlarged `scale` times, each pixel becoming a square block: smooth scaling would
 /// blur it. Copied by hand, a quarter of what QImage::scaled spends on it.

@@ -1,4 +1,4 @@
-#include "TimeOfDay.h"
+#include "ui/TimeOfDay.h"
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
 // Checks an installed tree, as `cmake --install` or the Debian package lays it out. The tree's
 // prefix, the folder holding bin/ and share/, comes in LUMIVEX_INSTALL_ROOT.
 
-#include "Program.h"
+#include "shell/Program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <QtTest>
 
 namespace {
-#include "ProgramIcon.xpm"
+#include "ui/ProgramIcon.xpm"
 
 const QString AppId = QStringLiteral(LUMIVEX_APP_ID);
 

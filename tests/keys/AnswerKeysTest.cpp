@@ -1,6 +1,6 @@
-#include "AnswerKeys.h"
+#include "keys/AnswerKeys.h"
 
-#include "CaseNames.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -2,13 +2,13 @@
 // a key, key auto-repeat bursts, clicks and keys while a card waits, is shown or is covered, and
 // the windows closed in any order. No crash, no count lost or doubled, and the keys always valid
 // once the keys window is left.
-#include "KeyTexts.h"
-#include "KeysTesting.h"
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "keys/Unit4.h"
+#include "results/Unit2.h"
+#include "shell/Unit3.h"
+#include "tests/keys/KeysTesting.h"
+#include "tests/support/KeyTexts.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

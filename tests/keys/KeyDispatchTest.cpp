@@ -1,10 +1,10 @@
 // Every code point through the key dispatch, and texts that only look like a key: nothing but
 // exactly the key of a side chooses that side.
-#include "KeyDispatch.h"
+#include "keys/KeyDispatch.h"
 
-#include "KeyTexts.h"
-#include "ProgramTest.h"
-#include "Unit4.h"
+#include "keys/Unit4.h"
+#include "tests/support/KeyTexts.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Typing.h"
-#include "Unit1.h"
-#include "Unit4.h"
+#include "keys/Unit4.h"
+#include "shell/Unit1.h"
+#include "tests/support/Typing.h"
 
 #include <QtTest>
 

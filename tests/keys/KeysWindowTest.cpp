@@ -1,11 +1,11 @@
-#include "Fonts.h"
-#include "KeyTexts.h"
-#include "KeysTesting.h"
-#include "LayoutRows.h"
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit2.h"
-#include "Unit4.h"
+#include "keys/Unit4.h"
+#include "results/Unit2.h"
+#include "tests/keys/KeysTesting.h"
+#include "tests/support/KeyTexts.h"
+#include "tests/support/LayoutRows.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "ui/Fonts.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "TypedCharacter.h"
+#include "keys/TypedCharacter.h"
 
 #include <QKeyEvent>
 #include <QtTest>

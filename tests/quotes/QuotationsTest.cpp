@@ -1,6 +1,6 @@
-#include "Quotations.h"
+#include "quotes/Quotations.h"
 
-#include "Fakes.h"
+#include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Quotations.h"
-#include "TimeOfDay.h"
+#include "quotes/Quotations.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "ui/Fonts.h"
+#include "ui/TimeOfDay.h"
 
 #include <QLocale>
 #include <QTime>

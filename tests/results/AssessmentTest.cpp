@@ -1,6 +1,6 @@
-#include "Assessment.h"
+#include "results/Assessment.h"
 
-#include "CaseNames.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <string>

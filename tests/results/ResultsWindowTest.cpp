@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "Hints.h"
-#include "LayoutRows.h"
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit2.h"
+#include "results/Unit2.h"
+#include "tests/support/Hints.h"
+#include "tests/support/LayoutRows.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "ui/Fonts.h"
 
 #include <QAbstractScrollArea>
 #include <QSignalSpy>

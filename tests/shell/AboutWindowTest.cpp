@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "LayoutRows.h"
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "keys/Unit4.h"
+#include "shell/Unit3.h"
+#include "tests/support/LayoutRows.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "ui/Fonts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -11,7 +11,7 @@
 #include <QtTest>
 
 namespace {
-#include "ProgramIcon.xpm"
+#include "ui/ProgramIcon.xpm"
 
 const QString Ours; // a text left to us, checked by what it must say rather than word for word
 

@@ -1,14 +1,14 @@
 // What assistive technology learns of the windows through Qt's accessibility interfaces: every
 // control has a name, the names follow what the windows show, and the keyboard alone runs a
 // test with each stop announced.
-#include "Hints.h"
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Typing.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
+#include "keys/Unit4.h"
+#include "quotes/Unit6.h"
+#include "results/Unit2.h"
+#include "shell/Unit3.h"
+#include "tests/support/Hints.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "tests/support/Typing.h"
 
 #include <QAccessible>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "DisplayChoice.h"
+#include "shell/DisplayChoice.h"
 
-#include "CaseNames.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 

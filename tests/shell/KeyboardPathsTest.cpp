@@ -2,12 +2,12 @@
 // the keyboard, with the red frame on the focused button's side and the control a screen reader
 // announces being that button; the menu used by keyboard, a character typed with Alt and keys
 // that reach the main window once a test has hidden it choose nothing.
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
+#include "keys/Unit4.h"
+#include "quotes/Unit6.h"
+#include "results/Unit2.h"
+#include "shell/Unit3.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QAccessible>
 #include <QtTest>

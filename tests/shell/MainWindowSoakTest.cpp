@@ -1,10 +1,10 @@
 // Ten thousand training trials through the real main window, by mouse, buttons and keys, with
 // the window painting as it goes: the process keeps the memory it had.
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "ResidentMemory.h"
-#include "Unit1.h"
-#include "Unit6.h"
+#include "quotes/Unit6.h"
+#include "shell/Unit1.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "tests/support/ResidentMemory.h"
 
 #include <QtTest>
 

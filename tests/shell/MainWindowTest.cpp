@@ -1,11 +1,11 @@
-#include "Fonts.h"
-#include "Hints.h"
-#include "LayoutRows.h"
-#include "PlayedTest.h"
-#include "PracticeTexts.h"
-#include "Program.h"
-#include "ProgramTest.h"
-#include "Unit1.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "tests/support/Hints.h"
+#include "tests/support/LayoutRows.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
+#include "trials/PracticeTexts.h"
+#include "ui/Fonts.h"
 
 #include <QActionGroup>
 #include <QMenuBar>

@@ -1,12 +1,12 @@
 // The program's pictures come without image-format plugins: loading those costs every start a
 // few million instructions and half a megabyte, for formats the program never reads.
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
+#include "keys/Unit4.h"
+#include "quotes/Unit6.h"
+#include "results/Unit2.h"
+#include "shell/Unit1.h"
+#include "shell/Unit3.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QFile>
 #include <QMenuBar>

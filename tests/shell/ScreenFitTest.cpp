@@ -1,8 +1,8 @@
-#include "PlayedTest.h"
-#include "ProgramTest.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "keys/Unit4.h"
+#include "results/Unit2.h"
+#include "shell/Unit3.h"
+#include "tests/support/PlayedTest.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QScreen>
 #include <QtTest>

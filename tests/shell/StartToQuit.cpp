@@ -2,7 +2,7 @@
 // that Qt calls as the application object is made plays a short session on real timers once the
 // event loop runs: a trial, the keys and About windows, then the main window closed as a user
 // closes it. Everything between is the shipped start-up and shut-down, unchanged.
-#include "Program.h"
+#include "shell/Program.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,17 +5,17 @@
 // model says. Closing the main window ends the program; the sequence goes on in a new one.
 // A failure names its row, step and last action; running the row alone replays it:
 //   whole_program_mix_tests 'anyInputThroughEveryWindow:sequence from seed 1'
-#include "Assessment.h"
-#include "KeyTexts.h"
-#include "PracticeTexts.h"
-#include "ProgramTest.h"
-#include "Quotations.h"
-#include "TrialModel.h"
-#include "Typing.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
+#include "keys/Unit4.h"
+#include "quotes/Quotations.h"
+#include "quotes/Unit6.h"
+#include "results/Assessment.h"
+#include "results/Unit2.h"
+#include "shell/Unit3.h"
+#include "tests/support/KeyTexts.h"
+#include "tests/support/ProgramTest.h"
+#include "tests/support/Typing.h"
+#include "tests/trials/TrialModel.h"
+#include "trials/PracticeTexts.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Practice.h"
-#include "PracticeView.h"
-#include "Random.h"
-#include "TrialTimer.h"
+#include "trials/Practice.h"
+#include "trials/PracticeView.h"
+#include "trials/Random.h"
+#include "trials/TrialTimer.h"
 
 #include <deque>
 #include <functional>

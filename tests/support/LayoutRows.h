@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Fonts.h"
-#include "Form.h"
-#include "Label.h"
+#include "ui/Fonts.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
 
 #include <QFontMetrics>
 #include <QPushButton>

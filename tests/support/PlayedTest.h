@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PracticeState.h"
-#include "StartedProgram.h"
-#include "Unit1.h"
+#include "shell/Unit1.h"
+#include "tests/support/StartedProgram.h"
+#include "trials/PracticeState.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "ProgramTest.h"
+#include "tests/support/ProgramTest.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit6.h"
+#include "keys/Unit4.h"
+#include "quotes/Unit6.h"
+#include "results/Unit2.h"
+#include "shell/Unit1.h"
+#include "shell/Unit3.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StartedProgram.h"
+#include "tests/support/StartedProgram.h"
 
 #include <QObject>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Program.h"
-#include "Random.h"
-#include "Unit1.h"
-#include "Unit6.h"
+#include "quotes/Unit6.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "trials/Random.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,10 +2,10 @@
 // colour of a card does not depend on the choice made before it is drawn. Pearson's chi-square
 // over a million seeded draws each, accepted while the chance of a worse deviation from fair
 // play is above 0.001.
-#include "CaseNames.h"
-#include "Fakes.h"
-#include "Practice.h"
-#include "Random.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/Fakes.h"
+#include "trials/Practice.h"
+#include "trials/Random.h"
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "Practice.h"
+#include "trials/Practice.h"
 
-#include "CaseNames.h"
-#include "Fakes.h"
-#include "PracticeTexts.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/Fakes.h"
+#include "trials/PracticeTexts.h"
 
 #include <gtest/gtest.h>
 

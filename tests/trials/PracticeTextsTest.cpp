@@ -1,6 +1,6 @@
-#include "PracticeTexts.h"
+#include "trials/PracticeTexts.h"
 
-#include "CaseNames.h"
+#include "tests/support/CaseNames.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TrialModel.h"
+#include "tests/trials/TrialModel.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 // the reference model side by side, with every invariant of the trial cycle checked after every
 // step. A failure prints the seed of its sequence; its shard replays that sequence step by step:
 //   LUMIVEX_TRIAL_SEQUENCE=<seed> trials_reliability_tests --gtest_filter='TrialModel*'
-#include "TrialModel.h"
+#include "tests/trials/TrialModel.h"
 
-#include "Fakes.h"
-#include "Practice.h"
+#include "tests/support/Fakes.h"
+#include "trials/Practice.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A million training trials through the core, each a choice, a reveal and a cover on the fake
 // clock: memory stays where it was and the counts and the percentage stay exact far beyond the
 // point where RightCount × 10000 leaves 32 bits.
-#include "Fakes.h"
-#include "Practice.h"
-#include "ResidentMemory.h"
+#include "tests/support/Fakes.h"
+#include "tests/support/ResidentMemory.h"
+#include "trials/Practice.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

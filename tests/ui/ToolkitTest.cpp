@@ -1,12 +1,12 @@
-#include "Button.h"
-#include "Fonts.h"
-#include "Form.h"
-#include "Label.h"
-#include "MenuItem.h"
-#include "PixelArt.h"
-#include "Shape.h"
-#include "TimeOfDay.h"
-#include "Timer.h"
+#include "ui/Button.h"
+#include "ui/Fonts.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/MenuItem.h"
+#include "ui/PixelArt.h"
+#include "ui/Shape.h"
+#include "ui/TimeOfDay.h"
+#include "ui/Timer.h"
 
 #include <QActionGroup>
 #include <QFontInfo>
@@ -17,7 +17,7 @@ namespace {
 // The program's pictures, decoded both ways below.
 #include "../../keys/HandLeft.xpm"
 #include "../../keys/HandRight.xpm"
-#include "ProgramIcon.xpm"
+#include "ui/ProgramIcon.xpm"
 const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
 const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
 } // namespace
