@@ -23,50 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-using bench::nowMs;
-using bench::syncWindowSystem;
-
-/// Reports the end of the first paint pass that drew anything of `window`.
-class PaintWatch : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    void watch(QWidget* window, const char* name) {
-        window_ = window;
-        name_ = name;
-        clickedAt_ = nowMs();
-    }
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        ++depth_;
-        const bool result = QApplication::notify(receiver, event);
-        --depth_;
-        if (window_ && event->type() == QEvent::Paint && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->window() == window_)
-            painted_ = true;
-        if (depth_ == 0 && painted_) {
-            syncWindowSystem();
-            std::printf("first-show %s %.4f\n", name_, nowMs() - clickedAt_);
-            std::fflush(stdout);
-            window_ = nullptr;
-            painted_ = false;
-            QCoreApplication::exit(0);
-        }
-        return result;
-    }
-
-private:
-    QWidget* window_ = nullptr;
-    const char* name_ = "";
-    double clickedAt_ = 0;
-    int depth_ = 0;
-    bool painted_ = false;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     const char* which = argc == 2 ? argv[1] : "";
     if (std::strcmp(which, "about") != 0 && std::strcmp(which, "keys") != 0 &&
@@ -74,7 +30,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_first_show about|keys|results\n");
         return 2;
     }
-    PaintWatch app(argc, argv);
+    bench::PaintWatch app(argc, argv);
     shell::ConfigureApplication();
     shell::Program program;
     TForm1& main = program.Form1();
@@ -89,23 +45,34 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench::clock().start();
+    // Reports the end of the first paint pass that drew anything of `window`.
+    auto watch = [&](QWidget* window) {
+        const double clickedAt = bench::nowMs();
+        app.watch([window](QWidget* painted) { return painted->window() == window; },
+                  [&app, which, clickedAt](double at) {
+                      std::printf("first-show %s %.4f\n", which, at - clickedAt);
+                      std::fflush(stdout);
+                      app.stop();
+                      QCoreApplication::exit(0);
+                  });
+    };
 
     // Past the start-up: the quotations window has come up and everything has settled.
     QTimer::singleShot(400, &main, [&] {
         if (std::strcmp(which, "about") == 0) {
             QMenuBar* bar = main.menuBar();
             const QPoint at = bar->actionGeometry(main.N5).center();
-            app.watch(&program.Form3(), which);
+            watch(&program.Form3());
             QTest::mouseClick(bar, Qt::LeftButton, {}, at);
         } else if (std::strcmp(which, "keys") == 0) {
-            app.watch(&program.Form4(), which);
+            watch(&program.Form4());
             QTest::mouseClick(main.Button6, Qt::LeftButton);
         } else {
             for (int card = 0; card < 30; ++card) {
                 QTest::mouseClick(main.Button1, Qt::LeftButton);
                 main.Timer1->fire();
                 if (card == 29)
-                    app.watch(&program.Form2(), which);
+                    watch(&program.Form2());
                 main.Timer2->fire();
             }
         }

@@ -32,43 +32,6 @@
 namespace {
 
 using bench::nowMs;
-using bench::syncWindowSystem;
-
-/// Reports each completed paint pass that drew `card`, with the fill it was drawn in.
-class PaintWatch : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    void watch(ui::Shape* card, std::function<void(QColor, double)> painted) {
-        card_ = card;
-        painted_ = std::move(painted);
-    }
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        ++depth_;
-        const bool result = QApplication::notify(receiver, event);
-        --depth_;
-        if (card_ && receiver == card_ && event->type() == QEvent::Paint) {
-            cardPainted_ = true;
-            paintedFill_ = card_->fill();
-        }
-        if (depth_ == 0 && cardPainted_) {
-            cardPainted_ = false;
-            syncWindowSystem();
-            const double at = nowMs();
-            if (painted_)
-                painted_(paintedFill_, at);
-        }
-        return result;
-    }
-
-private:
-    ui::Shape* card_ = nullptr;
-    std::function<void(QColor, double)> painted_;
-    int depth_ = 0;
-    bool cardPainted_ = false;
-    QColor paintedFill_;
-};
 
 const QColor Covered(192, 192, 192);
 
@@ -189,7 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    PaintWatch app(argc, argv);
+    bench::PaintWatch app(argc, argv);
     shell::ConfigureApplication();
     // The local count hides the namespace of the same name.
     ::trials::SeededRandom draws(seed);
@@ -207,7 +170,16 @@ int main(int argc, char** argv) {
     bench::clock().start();
 
     Trials run(main, trials, delay, seed);
-    app.watch(main.Shape1, [&run](QColor fill, double at) { run.painted(fill, at); });
+    // Each completed paint pass that drew the card, with the fill it was drawn in.
+    QColor paintedFill;
+    app.watch(
+        [&main, &paintedFill](QWidget* painted) {
+            if (painted != main.Shape1)
+                return false;
+            paintedFill = main.Shape1->fill();
+            return true;
+        },
+        [&run, &paintedFill](double at) { run.painted(paintedFill, at); });
     // Past the start-up: the quotations window has come up and the first cover has ticked.
     QTimer::singleShot(700, &main, [&run] { run.begin(); });
     return QApplication::exec();

@@ -35,13 +35,6 @@ private slots:
     void aLongHostileMixInTheKeysWindowLeavesValidKeys();
 
 private:
-    /// Ticks both trial timers until neither is running, so that every pending card plays out.
-    void playOut() {
-        for (int i = 0; i < 4 && (form1->Timer1->isEnabled() || form1->Timer2->isEnabled()); ++i) {
-            form1->Timer1->fire();
-            form1->Timer2->fire();
-        }
-    }
     void checkCounts() {
         const auto& s = form1->State();
         QCOMPARE(s.RightCount + s.WrongCount, s.CardCount);
@@ -124,7 +117,7 @@ void HostileInputTest::everyGeneralCategoryTypedAsAKey() {
     activateMainWindow(*form1);
     type(text);
     QCOMPARE(form1->Timer1->isEnabled(), assigned);
-    playOut();
+    PlayOut(*form1);
     QCOMPARE(form1->State().CardCount, assigned ? 1 : 0);
     checkCounts();
 }
@@ -191,8 +184,7 @@ void HostileInputTest::autoRepeatBursts() {
     QSignalSpy ended(form1, &TForm1::testEnded);
     if (!delay)
         form1->N11->trigger();
-    const QList<ui::MenuItem*> modes{form1->N8, form1->N9, form1->N91};
-    modes[mode]->trigger();
+    SelectMode(*form1, mode);
     if (target != "main") {
         openKeysWindow(*form1, *form4);
         QTest::mouseClick(form4->findChild<QWidget*>(target), Qt::LeftButton);
@@ -213,7 +205,7 @@ void HostileInputTest::autoRepeatBursts() {
     }
     if (QGuiApplication::focusWindow())
         sendKey(QEvent::KeyRelease, key, text, false);
-    playOut();
+    PlayOut(*form1);
 
     if (target != "main") {
         QCOMPARE(form4->findChild<QLabel*>(target == "Button2" ? "Label4" : "Label5")->text(),
@@ -304,7 +296,7 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
     QCOMPARE(form1->State().ChoseWhite, accepted ? side : choseBefore);
 
     // Whatever came in, one pending choice makes one card and a refused one none.
-    playOut();
+    PlayOut(*form1);
     QCOMPARE(form1->State().CardCount, before + (accepted || pending ? 1 : 0));
     QCOMPARE(int(ended.count()), lastCard ? 1 : 0);
     QCOMPARE(form1->State().InputLocked, 0);
@@ -332,11 +324,9 @@ void HostileInputTest::windowsClosedInAnyOrder() {
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     QCOMPARE(form4->WhiteKey(), Prompt);
 
-    const QMap<QString, QWidget*> windows{
-        {"About", form3}, {"keys", form4}, {"main", form1}, {"quotations", form6}};
     for (const QString& name : order) {
-        QVERIFY(windows[name]->close());
-        QVERIFY(!windows[name]->isVisible());
+        QVERIFY(window(name)->close());
+        QVERIFY(!window(name)->isVisible());
         QCoreApplication::processEvents();
     }
     QCOMPARE(closed.count(), 1);
@@ -374,11 +364,9 @@ void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest() {
     for (QWidget* w : QList<QWidget*>{form2, form3, form6})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
 
-    const QMap<QString, QWidget*> windows{
-        {"About", form3}, {"quotations", form6}, {"results", form2}};
     for (const QString& name : order) {
-        QVERIFY(windows[name]->close());
-        QVERIFY(!windows[name]->isVisible());
+        QVERIFY(window(name)->close());
+        QVERIFY(!window(name)->isVisible());
         QCoreApplication::processEvents();
     }
     // Closing the results window started a new test in the main window, which alone is left.

@@ -33,9 +33,6 @@ private slots:
 private:
     void run(const QStringList& steps);
     void assignKeys(const QString& white, const QString& black);
-    QWidget* mainWindowChild(const QString& name) {
-        return name.isEmpty() ? nullptr : form1->findChild<QWidget*>(name);
-    }
 };
 
 void KeysWindowTest::keysWindowOpensAsDesigned() {
@@ -284,11 +281,11 @@ void KeysWindowTest::typedCharactersChoose() {
     QFETCH(QString, typed);
     QFETCH(int, side);
     assignKeys(white, black);
-    if (QWidget* w = mainWindowChild(focus))
+    if (QWidget* w = mainChild(focus))
         w->setFocus(Qt::OtherFocusReason);
     else
         QApplication::focusWidget()->clearFocus();
-    QCOMPARE(QApplication::focusWidget(), mainWindowChild(focus));
+    QCOMPARE(QApplication::focusWidget(), mainChild(focus));
     form1->Shape4->move(260, 96);
     if (NamedKeys.contains(typed))
         press(typed);
@@ -322,7 +319,7 @@ void KeysWindowTest::keysWindowDoesNotBlockTheMainWindow() {
     openKeysWindow(*form1, *form4);
     QVERIFY(!QApplication::activeModalWidget());
     // Typed into the main window while the keys window stays open behind the pointer.
-    QTest::sendKeyEvent(QTest::Click, form1->windowHandle(), Qt::Key_6, "6", Qt::NoModifier);
+    typeKeyInto(form1, Qt::Key_6, "6");
     QVERIFY(form1->Timer1->isEnabled());
     QCOMPARE(form1->State().ChoseWhite, 0);
     QTest::mouseClick(form1->Shape2, Qt::LeftButton);

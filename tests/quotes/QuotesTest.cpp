@@ -1,7 +1,7 @@
 #include "quotes/Quotations.h"
+#include "tests/support/LayoutRows.h"
 #include "tests/support/PlayedTest.h"
 #include "tests/support/ProgramTest.h"
-#include "ui/Fonts.h"
 #include "ui/TimeOfDay.h"
 
 #include <QLocale>
@@ -29,6 +29,8 @@ public:
 
 private slots:
     void windowFollowsItsLayout();
+    void labelFollowsItsLayout_data();
+    void labelFollowsItsLayout();
     void quotationsKeepTheirRules_data();
     void quotationsKeepTheirRules();
     void startUpShowsTheWindowAndKeepsTheFocus();
@@ -81,18 +83,8 @@ void QuotesTest::windowFollowsItsLayout() {
     QCOMPARE(form6->minimumSize(), QSize(473, 103));
     QCOMPARE(form6->maximumSize(), QSize(473, 103));
 
-    ui::Label* label = form6->findChild<ui::Label*>(QStringLiteral("Label1"));
-    QCOMPARE(label, form6->Label1);
-    QCOMPARE(label->parentWidget(), form6->client());
-    QCOMPARE(label->geometry(), QRect(8, 8, 457, 89));
-    QVERIFY(!label->fitsText());
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
-    QCOMPARE(label->font().pixelSize(), 13);
-    QVERIFY(label->font().bold());
-    QVERIFY(!label->font().italic());
-    QCOMPARE(label->alignment(), Qt::AlignCenter);
-    QVERIFY(label->wordWrap());
-    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(form6->findChild<ui::Label*>(QStringLiteral("Label1")), form6->Label1);
+    QCOMPARE(form6->Label1->textFormat(), Qt::PlainText);
     QCOMPARE(form6->findChild<ui::Timer*>(QStringLiteral("Timer1")), form6->Timer1);
 
     tick(1);
@@ -102,6 +94,22 @@ void QuotesTest::windowFollowsItsLayout() {
     QCOMPARE(form6->client()->geometry(), QRect(0, 0, 473, 103));
     // The main window ends just above it.
     QVERIFY(form1->frameGeometry().bottom() < form6->frameGeometry().top());
+}
+
+void QuotesTest::labelFollowsItsLayout_data() {
+    addLabelRows({
+        {.name = "Label1",
+         .geometry = {8, 8, 457, 89},
+         .text = QStringLiteral(""),
+         .pixelSize = 13,
+         .bold = true,
+         .alignment = Qt::AlignCenter,
+         .wrapped = true},
+    });
+}
+
+void QuotesTest::labelFollowsItsLayout() {
+    checkLabelRow(*form6);
 }
 
 void QuotesTest::quotationsKeepTheirRules_data() {

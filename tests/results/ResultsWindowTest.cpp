@@ -40,16 +40,6 @@ private slots:
     void everyShowingAssessesAfresh();
     void showingOutsideATestChangesNothing();
     void trainingNeverShowsTheResults();
-
-private:
-    void selectMode(int mode) {
-        ui::MenuItem* items[] = {form1->N8, form1->N9, form1->N91};
-        items[mode]->trigger();
-        QCOMPARE(form1->State().Mode, mode);
-    }
-    QString mainText(const char* name) const {
-        return form1->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
 };
 
 void ResultsWindowTest::windowStartsHiddenAsDesigned() {
@@ -260,7 +250,7 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
     QFETCH(int, rights);
     QFETCH(int, top);
     QFETCH(int, height);
-    selectMode(mode);
+    SelectMode(*form1, mode);
     PlayTest(*program, rights);
     QCOMPARE(form1->State().RightCount, rights);
     QVERIFY(!form1->isVisible());
@@ -296,7 +286,7 @@ void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore() {
     QFETCH(int, mode);
     QFETCH(int, rights);
     QFETCH(QString, hint);
-    selectMode(mode);
+    SelectMode(*form1, mode);
     PlayTest(*program, rights);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     for (const char* name : {"Label7", "Label6", "Label13"})
@@ -334,7 +324,7 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow_data() {
 void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QFETCH(int, mode);
     QFETCH(bool, byClosing);
-    selectMode(mode);
+    SelectMode(*form1, mode);
     PlayTest(*program, 17);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     if (byClosing)
@@ -378,7 +368,7 @@ void ResultsWindowTest::showingOutsideATestChangesNothing() {
     PlayTest(*program, 25);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QTest::mouseClick(form2->Button1, Qt::LeftButton);
-    selectMode(trials::Training);
+    SelectMode(*form1, trials::Training);
     PlayTrial(*form1, form1->Button2);
     const QImage before = form2->client()->grab().toImage();
     form2->show();
@@ -388,7 +378,7 @@ void ResultsWindowTest::showingOutsideATestChangesNothing() {
 
 void ResultsWindowTest::trainingNeverShowsTheResults() {
     QSignalSpy ended(form1, &TForm1::testEnded);
-    selectMode(trials::Training);
+    SelectMode(*form1, trials::Training);
     for (int card = 0; card < 150; ++card) {
         PlayTrial(*form1, card % 2 ? static_cast<QWidget*>(form1->Shape2) : form1->Button2);
         QVERIFY(!form2->isVisible());

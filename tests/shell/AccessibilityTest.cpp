@@ -69,14 +69,6 @@ private slots:
     void theKeyboardAloneRunsATestAndEveryStopIsAnnounced();
 
 private:
-    QWidget* window(const QString& name) const {
-        const QMap<QString, QWidget*> windows{{"main", form1},
-                                              {"results", form2},
-                                              {"about", form3},
-                                              {"keys", form4},
-                                              {"quotes", form6}};
-        return windows.value(name);
-    }
     /// Chooses so that the guess comes out right or wrong, and opens the card.
     void choose(bool right) {
         const bool white = program->NextCardIsWhite();
@@ -109,7 +101,7 @@ void AccessibilityTest::everyControlOfEveryWindowIsNamed() {
     form3->showInFront();
     form4->showInFront();
     form6->Timer1->fire();
-    for (const QString& name : QStringList{"main", "results", "about", "keys", "quotes"}) {
+    for (const QString& name : QStringList{"main", "results", "About", "keys", "quotations"}) {
         QList<QAccessibleInterface*> leaves;
         collectLeaves(accessible(window(name)), leaves);
         QStringList unnamed;
@@ -252,9 +244,9 @@ void AccessibilityTest::namesFollowWhatTheWindowsShow_data() {
         QStringLiteral("Клавиша белой карты: нажмите (кроме стрелок)"));
     row("the black key's Изменить", "", "keys", "Button3", button,
         QStringLiteral("Изменить клавишу чёрной карты"));
-    row("OK of About", "", "about", "Button1", button, QStringLiteral("OK"),
+    row("OK of About", "", "About", "Button1", button, QStringLiteral("OK"),
         QStringLiteral("Закрыть окно «О программе»"));
-    row("the quotation before the first one", "", "quotes", "Label1", text,
+    row("the quotation before the first one", "", "quotations", "Label1", text,
         QStringLiteral("Цитата"));
 }
 

@@ -8,6 +8,7 @@
 #include "shell/Unit3.h"
 #include "tests/support/PlayedTest.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/Typing.h"
 
 #include <QAccessible>
 #include <QtTest>
@@ -32,15 +33,10 @@ private slots:
     void keysQueuedAcrossTheEndOfATestCountNoCardMore();
 
 private:
-    static void key(QWidget* window, Qt::Key k, const QString& text = {},
-                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::sendKeyEvent(QTest::Click, window->windowHandle(), k, text, modifiers);
-    }
     /// A whole trial with the key of the given side typed into the main window.
     void trialByKey(bool white) {
-        key(form1, white ? Qt::Key_4 : Qt::Key_6, white ? "4" : "6");
-        form1->Timer1->fire();
-        form1->Timer2->fire();
+        typeKeyInto(form1, white ? Qt::Key_4 : Qt::Key_6, white ? "4" : "6");
+        TickTrialTimers(*form1);
     }
     /// Plays the whole test, the last choice made with Tab and Space on "-".
     void playTestEndingOnMinus() {
@@ -50,8 +46,7 @@ private:
         QTest::keyClick(form1->Button1, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), form1->Button2);
         QTest::keyClick(form1->Button2, Qt::Key_Space);
-        form1->Timer1->fire();
-        form1->Timer2->fire();
+        TickTrialTimers(*form1);
         QVERIFY(!form1->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(form2));
     }
@@ -72,7 +67,7 @@ private:
         QVERIFY(focus->state().focused);
         QVERIFY(!focus->text(QAccessible::Name).isEmpty());
         const int cards = form1->State().CardCount;
-        key(QApplication::activeWindow(), Qt::Key_4, "4");
+        typeKeyInto(QApplication::activeWindow(), Qt::Key_4, "4");
         QVERIFY(form1->Timer1->isEnabled());
         form1->Timer1->fire();
         QCOMPARE(form1->State().CardCount, cards + 1);
@@ -186,7 +181,7 @@ void KeyboardPathsTest::theMenuByKeyboardLeavesTheFrameWhereItWas() {
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     for (int k : keys) {
         const QString text = k == Qt::Key_Escape ? "\x1b" : k == Qt::Key_Return ? "\r" : "";
-        key(form1, Qt::Key(k), text);
+        typeKeyInto(form1, Qt::Key(k), text);
     }
     QTRY_COMPARE(QApplication::focusWidget(), form1->Button1);
     QCOMPARE(form1->Shape4->x(), trials::BlackFrameLeft);
@@ -249,7 +244,7 @@ void KeyboardPathsTest::aCharacterTypedWithAltIsNoKey() {
     const int frame = form1->Shape4->x();
     const int choseWhite = form1->State().ChoseWhite;
     QWidget* target = window == "keys" ? static_cast<QWidget*>(form4) : form1;
-    this->key(target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    typeKeyInto(target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!form1->Timer1->isEnabled());
     QCOMPARE(form1->Shape4->x(), frame);
     QCOMPARE(form1->State().ChoseWhite, choseWhite);
@@ -281,14 +276,10 @@ void KeyboardPathsTest::keysQueuedAcrossTheEndOfATestCountNoCardMore() {
     QSignalSpy ended(form1, &TForm1::testEnded);
     // The last card opens and locks input; keys typed faster than the cards are still queued
     // when its cover ends the test and hides the window.
-    key(form1, Qt::Key_4, "4");
+    typeKeyInto(form1, Qt::Key_4, "4");
     form1->Timer1->fire();
     QCOMPARE(form1->State().InputLocked, 1);
-    const QMap<QString, QPair<Qt::Key, QString>> keys{{"4", {Qt::Key_4, "4"}},
-                                                      {"6", {Qt::Key_6, "6"}},
-                                                      {"Space on +", {Qt::Key_Space, " "}},
-                                                      {"Enter on +", {Qt::Key_Return, "\r"}}};
-    const auto [k, text] = keys.value(input);
+    const auto [k, text] = keyOf(input.section(' ', 0, 0));
     for (int i = 0; i < 5; ++i) {
         // Where the window system delivers them: the focused "+", which passes on what it
         // does not use.

@@ -58,15 +58,6 @@ private slots:
     void closingTheWindowEndsTheProgram();
     // Ends the event loop for good, so it runs last.
     void closingTheMainWindowEndsTheEventLoop();
-
-private:
-    template <typename T> T* child(const char* name) {
-        T* found = form1->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
-    QString text(const char* name) { return child<QLabel>(name)->text(); }
 };
 
 void MainWindowTest::windowOpensAsDesigned() {
@@ -285,8 +276,8 @@ void MainWindowTest::aTrialOpensAndCoversTheCard() {
     const QImage open = form1->client()->grab().toImage();
     QCOMPARE(open.pixelColor(90, 130), card);
     QCOMPARE(open.pixelColor(201, 130), QColor(Qt::red));
-    QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 29)"));
-    QCOMPARE(text("Label5").toInt() + text("Label4").toInt(), 1);
+    QCOMPARE(mainText("Label6"), QStringLiteral("1   (осталось 29)"));
+    QCOMPARE(mainText("Label5").toInt() + mainText("Label4").toInt(), 1);
     QVERIFY(!form1->Timer1->isEnabled());
     QVERIFY(form1->Timer2->isEnabled());
     form1->Timer2->fire();
@@ -357,23 +348,23 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     };
     form1->N8->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
-    QCOMPARE(text("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
-    QCOMPARE(text("Label6"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("0"));
     form1->N11->trigger(); // no delay, to play quickly
     for (int i = 0; i < 45; ++i)
         PlayTrial(*form1, form1->Shape2);
-    QCOMPARE(text("Label6"), QStringLiteral("45"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("45"));
     form1->N9->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
     QCOMPARE(form1->State().Mode, 0);
-    QCOMPARE(text("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
-    QCOMPARE(text("Label6"), QStringLiteral("45"));
+    QCOMPARE(mainText("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("45"));
     form1->N8->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
     form1->N91->trigger();
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
-    QCOMPARE(text("Label6"), QStringLiteral("45   (осталось 55)"));
-    QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("45   (осталось 55)"));
+    QCOMPARE(mainText("Label11"), QStringLiteral("Проверка (100 карт)"));
     // A mode outside the three has no item: the mark stays where it is.
     for (std::int32_t mode : {-1, 3, INT32_MAX})
         form1->View().CheckModeItem(mode);
@@ -417,10 +408,11 @@ void MainWindowTest::groupTogglesKeepValuesCurrent() {
     for (const QString& name : group)
         QVERIFY(form1->findChild<QWidget*>(name)->isVisible());
     const auto& s = form1->State();
-    QCOMPARE(text("Label6"), QStringLiteral("3   (осталось 27)"));
-    QCOMPARE(text("Label5"), QString::number(s.RightCount));
-    QCOMPARE(text("Label4"), QString::number(s.WrongCount));
-    QCOMPARE(text("Label8"), QString::fromStdString(trials::FormatPercent(s.PercentX100).str()));
+    QCOMPARE(mainText("Label6"), QStringLiteral("3   (осталось 27)"));
+    QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
+    QCOMPARE(mainText("Label4"), QString::number(s.WrongCount));
+    QCOMPARE(mainText("Label8"),
+             QString::fromStdString(trials::FormatPercent(s.PercentX100).str()));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
 }
 
@@ -436,27 +428,27 @@ void MainWindowTest::everyRestartZeroesTheRun() {
     form1->N91->trigger();
     for (int i = 0; i < 6; ++i)
         PlayTrial(*form1, form1->Shape2);
-    const QString startTime = text("Label13");
+    const QString startTime = mainText("Label13");
     if (auto* button = form1->findChild<QPushButton*>(how))
         QTest::mouseClick(button, Qt::LeftButton);
     else
         form1->findChild<QAction*>(how)->trigger();
-    QCOMPARE(text("Label6"), QStringLiteral("0"));
-    QCOMPARE(text("Label5"), QStringLiteral("0"));
-    QCOMPARE(text("Label4"), QStringLiteral("0"));
-    QCOMPARE(text("Label8"), QStringLiteral("[ 0% ]"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label5"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label4"), QStringLiteral("0"));
+    QCOMPARE(mainText("Label8"), QStringLiteral("[ 0% ]"));
     QVERIFY(!form1->Label7->isVisible());
     QVERIFY(!form1->Label9->isVisible());
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
-    QCOMPARE(text("Label13"), startTime);
-    QCOMPARE(text("Label11"), QStringLiteral("Проверка (100 карт)"));
+    QCOMPARE(mainText("Label13"), startTime);
+    QCOMPARE(mainText("Label11"), QStringLiteral("Проверка (100 карт)"));
     QVERIFY(form1->N91->isChecked());
     PlayTrial(*form1, form1->Shape2);
-    QCOMPARE(text("Label6"), QStringLiteral("1   (осталось 99)"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("1   (осталось 99)"));
 }
 
 void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
-    auto* label = child<ui::Label>("Label8");
+    auto* label = mainChild<ui::Label>("Label8");
     // A guess that comes out as asked, its card left open.
     auto reveal = [&](bool right) {
         QTest::mouseClick(program->NextCardIsWhite() == right ? form1->Button1 : form1->Button2,
@@ -490,7 +482,7 @@ void MainWindowTest::thePercentageHintsTheChanceOfTheRunSoFar() {
     QVERIFY(form1->isVisible());
     const QString hint = AtLeast + "16.55% (примерно 1 из 6)";
     QCOMPARE(label->toolTip(), hint);
-    QCOMPARE(text("Label8"), QStringLiteral("[ 54.68% ]"));
+    QCOMPARE(mainText("Label8"), QStringLiteral("[ 54.68% ]"));
     Hover(label);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), hint);
@@ -502,7 +494,7 @@ void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
         PlayTrial(*form1, i % 2 ? form1->Shape2 : form1->Shape3);
     QVERIFY(form1->isVisible());
     ChooseAndOpen(*form1, form1->Button1);
-    QCOMPARE(text("Label6"), QStringLiteral("30   (осталось 0)"));
+    QCOMPARE(mainText("Label6"), QStringLiteral("30   (осталось 0)"));
     QTest::mouseClick(form1->Shape3, Qt::LeftButton);
     QVERIFY(!form1->Timer1->isEnabled());
     QCOMPARE(ended.count(), 0);
@@ -512,7 +504,7 @@ void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
     const auto& s = form1->State();
     QCOMPARE(s.CardCount, 30);
     QCOMPARE(s.RightCount + s.WrongCount, 30);
-    QCOMPARE(text("Label5"), QString::number(s.RightCount));
+    QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
 }
 
 void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
@@ -558,10 +550,10 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
             QVERIFY(s.CardCount <= limit);
         QCOMPARE(int(form1->N8->isChecked()) + form1->N9->isChecked() + form1->N91->isChecked(), 1);
         QVERIFY(form1->findChild<QAction*>(QStringList{"N8", "N9", "N91"}[s.Mode])->isChecked());
-        QCOMPARE(text("Label5"), QString::number(s.RightCount));
-        QCOMPARE(text("Label4"), QString::number(s.WrongCount));
+        QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
+        QCOMPARE(mainText("Label4"), QString::number(s.WrongCount));
         if (s.CardCount > 0)
-            QCOMPARE(text("Label6"),
+            QCOMPARE(mainText("Label6"),
                      QString::fromStdString(trials::FormatTotal(s.Mode, s.CardCount).str()));
         QCOMPARE(form1->Label9->isVisible(), s.StreakLength >= 3);
         QCOMPARE(form1->N11->isChecked(), program->Practice().DelayAfterChoice());

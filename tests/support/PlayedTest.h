@@ -19,6 +19,19 @@ inline void TickTrialTimers(TForm1& form1) {
     form1.Timer2->fire();
 }
 
+/// Ticks both trial timers until neither runs, so that every pending card plays out.
+inline void PlayOut(TForm1& form1) {
+    for (int i = 0; i < 4 && (form1.Timer1->isEnabled() || form1.Timer2->isEnabled()); ++i)
+        TickTrialTimers(form1);
+}
+
+/// Chooses the mode `mode` (`trials::Training`, `Test30` or `Test100`) by its menu item.
+inline void SelectMode(TForm1& form1, int mode) {
+    ui::MenuItem* items[] = {form1.N8, form1.N9, form1.N91};
+    items[mode]->trigger();
+    QCOMPARE(form1.State().Mode, mode);
+}
+
 /// One whole trial: chooses with a click on `target`, then ticks both trial timers.
 inline void PlayTrial(TForm1& form1, QWidget* target) {
     QTest::mouseClick(target, Qt::LeftButton);

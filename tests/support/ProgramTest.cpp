@@ -7,6 +7,7 @@
 #include "shell/Unit3.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QtTest>
 
 namespace {
@@ -51,6 +52,15 @@ void ProgramTest::startProgram(std::uint32_t seed) {
     QCOMPARE(form4, &program->Form4());
     QCOMPARE(form6, &program->Form6());
     QVERIFY(QTest::qWaitForWindowActive(form1));
+}
+
+QWidget* ProgramTest::window(const QString& name) const {
+    const QMap<QString, QWidget*> windows{{"main", form1},
+                                          {"results", form2},
+                                          {"About", form3},
+                                          {"keys", form4},
+                                          {"quotations", form6}};
+    return windows.value(name);
 }
 
 void ProgramTest::endProgram() {

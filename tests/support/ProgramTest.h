@@ -2,7 +2,9 @@
 
 #include "tests/support/StartedProgram.h"
 
+#include <QLabel>
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +29,20 @@ protected:
     /// Ends the running program, if any, and starts a fresh one drawing from `seed`.
     void startProgram(std::uint32_t seed);
     void endProgram();
+
+    /// The window the tests call `name`: "main", "results", "About", "keys" or "quotations".
+    QWidget* window(const QString& name) const;
+    /// The control `name` of the main window, none for an empty name; a missing one ends the run.
+    template <typename T = QWidget> T* mainChild(const QString& name) const {
+        if (name.isEmpty())
+            return nullptr;
+        T* found = form1->findChild<T*>(name);
+        if (!found)
+            qFatal("no %s in the main window", qPrintable(name));
+        return found;
+    }
+    /// The text of the label `name` of the main window.
+    QString mainText(const QString& name) const { return mainChild<QLabel>(name)->text(); }
 
     std::unique_ptr<StartedProgram> program;
     TForm1* form1 = nullptr;

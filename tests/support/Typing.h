@@ -28,6 +28,11 @@ inline const QMap<QString, QPair<Qt::Key, QString>> NamedKeys{
     {"Backspace", {Qt::Key_Backspace, "\b"}},
 };
 
+/// The key code and text of a named key, or of the character `name` typed.
+inline QPair<Qt::Key, QString> keyOf(const QString& name) {
+    return NamedKeys.contains(name) ? NamedKeys.value(name) : qMakePair(keyFor(name), name);
+}
+
 /// One key event to the window that has the keyboard focus now, as typing delivers it.
 inline void sendKey(QEvent::Type type, int key, const QString& text, bool autoRepeat = false) {
     QWindow* window = QGuiApplication::focusWindow();
@@ -46,6 +51,13 @@ inline void typeKey(int key, const QString& text) {
 inline void press(const QString& name) {
     const auto named = NamedKeys.value(name);
     typeKey(named.first, named.second);
+}
+
+/// A key pressed and released in the top-level window of `window` through the window system's
+/// path, shortcuts and the menu bar's Alt first, with `modifiers` held.
+inline void typeKeyInto(QWidget* window, Qt::Key key, const QString& text = {},
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::Click, window->window()->windowHandle(), key, text, modifiers);
 }
 
 /// Types a character into the window that has the keyboard focus now, as typing does.

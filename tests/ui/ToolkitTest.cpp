@@ -15,8 +15,8 @@
 
 namespace {
 // The program's pictures, decoded both ways below.
-#include "../../keys/HandLeft.xpm"
-#include "../../keys/HandRight.xpm"
+#include "keys/HandLeft.xpm"
+#include "keys/HandRight.xpm"
 #include "ui/ProgramIcon.xpm"
 const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
 const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
