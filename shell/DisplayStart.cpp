@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #define LUMIVEX_X_AND_WAYLAND 1
@@ -38,13 +39,25 @@ std::string Argument(int argc, char** argv, const char* name) {
     return value;
 }
 
+#ifdef LUMIVEX_XCB
+// The connection that found the X server answering. It stays open until Qt has made its own: an
+// X server that resets when its last client leaves (Xvfb, a bare xinit session) would otherwise
+// be resetting just as Qt connects, and refuse it.
+xcb_connection_t* probe = nullptr;
+#endif
+
 bool XAnswers(const std::string& display) {
 #ifdef LUMIVEX_XCB
     // The same connection, authorisation included, that Qt's X platform makes.
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return answers;
+    if (xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        return false;
+    }
+    if (probe)
+        xcb_disconnect(probe);
+    probe = c;
+    return true;
 #else
     return !display.empty();
 #endif
@@ -138,6 +151,13 @@ bool PrepareDisplay(int argc, char** argv) {
     Q_UNUSED(argv);
 #endif
     return true;
+}
+
+void EndDisplayProbe() {
+#ifdef LUMIVEX_XCB
+    if (probe)
+        xcb_disconnect(std::exchange(probe, nullptr));
+#endif
 }
 
 PlatformFailureGuard::PlatformFailureGuard() {

@@ -96,6 +96,7 @@ int Run(int argc, char** argv) {
     auto guard = std::make_unique<PlatformFailureGuard>();
     QApplication app(argc, argv);
     guard.reset();
+    EndDisplayProbe();
     ConfigureApplication();
     Program program;
     program.Show();

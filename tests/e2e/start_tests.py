@@ -242,5 +242,58 @@ class LargeScaleTest(StartTest):
         d.shot()  # kept with the logs
 
 
+class ResettingServerTest(unittest.TestCase):
+    """An X server that resets when its last client leaves (Xvfb without -noreset, a bare xinit
+    session) must still take the program: the look for a display keeps its connection until Qt
+    has its own, so the server never resets in between. A busy core slows the reset down enough
+    that, without that, most starts met it and ended at once."""
+
+    STARTS = 4
+    ALIVE = 3.0  # a start that meets the reset ends well within this
+
+    def test_a_server_that_resets_between_clients_takes_the_program(self):
+        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
+            self.fail(f"LUMIVEX_PROGRAM must name the built program, not {PROGRAM!r}")
+        work = tempfile.mkdtemp(prefix="lumivex-reset-")
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        core = ["taskset", "-c", str(min(os.sched_getaffinity(0)))]
+        env = dict(os.environ, XDG_RUNTIME_DIR=work, QT_QPA_PLATFORM="xcb")
+        env.pop("WAYLAND_DISPLAY", None)
+
+        def log(name):
+            return open(os.path.join(work, name), "wb")
+
+        for _ in range(3):
+            busy = desktop._spawn(core + ["sh", "-c", "while :; do :; done"], env, log("busy"))
+            self.addCleanup(desktop._stop, busy)
+        read_end, write_end = os.pipe()
+        try:
+            server = desktop._spawn(
+                core + [desktop.XSERVER, "--displayfd", str(write_end)], env, log("xserver"),
+                pass_fds=(write_end,),
+            )
+        finally:
+            os.close(write_end)
+        self.addCleanup(desktop._stop, server)
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().strip().decode()
+        self.assertTrue(number.isdigit(), "no X server came up")
+        env["DISPLAY"] = f":{number}"
+
+        for start in range(self.STARTS):
+            with self.subTest(start=start):
+                program = subprocess.Popen(
+                    core + [PROGRAM], env=env, stdin=subprocess.DEVNULL,
+                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
+                )
+                try:
+                    out, _ = program.communicate(timeout=self.ALIVE)
+                    self.fail(f"the program ended with status {program.returncode}: "
+                              f"{out.decode(errors='replace')}")
+                except subprocess.TimeoutExpired:
+                    program.kill()
+                    program.communicate()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
