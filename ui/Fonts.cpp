@@ -8,16 +8,20 @@ namespace ui {
 
 namespace {
 
+/// The families installed here, read once: QFontDatabase::hasFamily would ask fontconfig to
+/// substitute each name first, ten times the cost of the list.
+bool installed(const QString& family) {
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
+}
+
 /// The stand-in: DejaVu Sans, a wide sans serif close to Verdana in metrics, where Linux has it
 /// (Wine lists the Linux fonts too); else Tahoma, Verdana's narrower sibling on every Windows.
 const QString& standInFamily() {
-    static const QString family = [] {
-        for (const QString& f : {QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
-            if (QFontDatabase::hasFamily(f))
-                return f;
-        }
-        return QStringLiteral("DejaVu Sans");
-    }();
+    static const QString family =
+        installed(QStringLiteral("DejaVu Sans")) || !installed(QStringLiteral("Tahoma"))
+            ? QStringLiteral("DejaVu Sans")
+            : QStringLiteral("Tahoma");
     return family;
 }
 
@@ -25,11 +29,8 @@ const QString& standInFamily() {
 /// missing family and letting a substitution answer costs fontconfig a fallback search for
 /// every new font, a fifth of the start-up.
 const QString& asked(const QString& family) {
-    // Checked once against the list of installed families: QFontDatabase::hasFamily would ask
-    // fontconfig to substitute each name first, ten times the cost of the list.
-    static const QStringList installed = QFontDatabase::families();
-    static const bool hasVerdana = installed.contains(Verdana, Qt::CaseInsensitive);
-    static const bool hasMsSansSerif = installed.contains(MsSansSerif, Qt::CaseInsensitive);
+    static const bool hasVerdana = installed(Verdana);
+    static const bool hasMsSansSerif = installed(MsSansSerif);
     if ((family == Verdana && !hasVerdana) || (family == MsSansSerif && !hasMsSansSerif))
         return standInFamily();
     return family;
