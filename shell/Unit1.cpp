@@ -8,7 +8,6 @@
 #include "shell/Unit3.h"
 #include "trials/PracticeTexts.h"
 #include "ui/Fonts.h"
-#include "ui/TimeOfDay.h"
 #include "ui/Utf8.h"
 
 #include <QCloseEvent>
