@@ -677,6 +677,17 @@ class Desktop:
         except Timeout as e:
             raise AssertionError(f"{e}; it is at {window.outer()}") from None
 
+    def placed_at(self, window, top_left, timeout=APPEAR_TIMEOUT):
+        """Waits until the window's frame has its top-left corner at `top_left`."""
+        try:
+            wait_for(
+                f"{window} at {top_left}",
+                lambda: (window.outer() or (None, None))[:2] == tuple(top_left),
+                timeout,
+            )
+        except Timeout as e:
+            raise AssertionError(f"{e}; it is at {window.outer()}") from None
+
     def stacking(self):
         """The shown windows from the bottom to the top."""
         out = self.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST_STACKING", check=False)
