@@ -38,8 +38,8 @@ XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 
 class WindowManager(collections.namedtuple(
-        "WindowManager", "command session_bus frame places design_fits", defaults=(
-            False, "extents", True, False))):
+        "WindowManager", "command session_bus frame places design_fits focuses_new_windows",
+        defaults=(False, "extents", True, False, False))):
     """How a desktop's window manager is started and what it does with the windows.
 
     command(desktop) gives its command line, once it has written what it reads into the
@@ -48,7 +48,9 @@ class WindowManager(collections.namedtuple(
     reparents the client into ("parent", i3 publishes no extents) or sway's tree ("sway", whose
     frames are no X windows); places: it puts every window where the program asks (a tiling one
     lays out the main and results windows itself); design_fits: its frame is as thin as the
-    windows' designed outer sizes allow for, so that they keep them exactly."""
+    windows' designed outer sizes allow for, so that they keep them exactly;
+    focuses_new_windows: it hands the keyboard to every window it maps, whatever the window
+    asks (sway: a Wayland compositor's policy, which no client can refuse)."""
 
 
 def _written(desktop, path, text):
@@ -131,7 +133,7 @@ WINDOW_MANAGERS = {
     "xfwm4": WindowManager(lambda desktop: ["xfwm4", "--replace"], session_bus=True),
     "fluxbox": WindowManager(_fluxbox),
     "i3": WindowManager(_i3, frame="parent", places=False),
-    "sway": WindowManager(_sway, frame="sway", places=False),
+    "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True),
 }
 
 # A session bus of the desktop's own that starts no service on demand: nothing outlives it.
@@ -410,7 +412,8 @@ class Desktop:
         self.session_bus = None
         # Where the X clients have to go to reach sway's XWayland.
         self.enter = []
-        self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name}-")
+        # Short enough for sockets in it (sway's), whose paths have at most 107 bytes.
+        self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name[:24]}-")
         os.chmod(self.work, 0o700)
         self.display = None
         self.server = None
@@ -601,8 +604,8 @@ class Desktop:
 
     def stop(self, keep=None):
         """Stops everything started here; `keep` is a folder for the last screenshot and logs."""
-        for process in (self.program, self.window_manager, self.server,
-                        getattr(self, "bus_daemon", None)):
+        for process in (self.program, *getattr(self, "others", []), self.window_manager,
+                        self.server, getattr(self, "bus_daemon", None)):
             if process is not None:
                 _stop(process)
         if keep:
@@ -611,6 +614,16 @@ class Desktop:
                 if f.endswith(".log") or f.endswith(".png"):
                     shutil.copy(os.path.join(self.work, f), keep)
         shutil.rmtree(self.work, ignore_errors=True)
+
+    def other_program(self, title="another program"):
+        """Shows a window of another program (xmessage), which can take the activation as any
+        program's window does; returns it."""
+        self.others = getattr(self, "others", [])
+        self.others.append(
+            _spawn(self.enter + ["xmessage", "-title", title, "-geometry", "+700+600", title],
+                   self.environment(), self._log("xmessage"))
+        )
+        return self.window(title)
 
     # --- what the screen shows -------------------------------------------------------------
 
@@ -712,12 +725,11 @@ class Desktop:
 
     def click(self, x, y, button=1):
         if self.wm_name == "sway":
-            # Through sway's own pointer, which focuses as a person's click does; XTEST input
-            # would reach the X client behind sway's back.
+            # XTEST input reaches the X client behind sway's back, so sway's own pointer
+            # clicks first, which focuses as a person's click does (and reaches no X client).
             self.swaymsg("seat", "seat0", "cursor", "set", str(x), str(y))
             self.swaymsg("seat", "seat0", "cursor", "press", f"button{button}")
             self.swaymsg("seat", "seat0", "cursor", "release", f"button{button}")
-            return
         # The server takes fake input in order, so the click lands where the pointer went.
         # (--sync would wait for ever when the pointer is already there.)
         self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
