@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTime>
+#include <QWindow>
+#include <initializer_list>
 
 namespace shell {
 
@@ -61,6 +63,15 @@ void Program::Build() {
     form3_->setOwner(*form1_);
     form4_->setOwner(*form1_);
     form6_->setOwner(*form1_);
+    // The dialogs that take the keyboard are transients of the main window, not of Qt's group
+    // leader, which is never shown: a window manager that hands the keyboard of a closed dialog
+    // to the window it is transient for (xfwm4) then gives it to the main window rather than to
+    // none.
+    form1_->winId();
+    for (ui::Form* dialog : std::initializer_list<ui::Form*>{form3_.get(), form4_.get()}) {
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(form1_->windowHandle());
+    }
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);

@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/FocusOffer.h"
 #include "ui/Label.h"
 #include "ui/ProgramIcon.h"
 
@@ -153,7 +154,7 @@ bool Form::event(QEvent* event) {
             (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
             QTimer::singleShot(0, this, [this] {
                 if (owner_->isVisible() && !isVisible())
-                    owner_->activateWindow();
+                    activateNow(*owner_);
             });
         }
         break;

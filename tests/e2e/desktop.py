@@ -38,8 +38,9 @@ XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 
 class WindowManager(collections.namedtuple(
-        "WindowManager", "command session_bus frame places design_fits focuses_new_windows",
-        defaults=(False, "extents", True, False, False))):
+        "WindowManager",
+        "command session_bus frame places design_fits focuses_new_windows close_button",
+        defaults=(False, "extents", True, False, False, None))):
     """How a desktop's window manager is started and what it does with the windows.
 
     command(desktop) gives its command line, once it has written what it reads into the
@@ -50,7 +51,10 @@ class WindowManager(collections.namedtuple(
     lays out the main and results windows itself); design_fits: its frame is as thin as the
     windows' designed outer sizes allow for, so that they keep them exactly;
     focuses_new_windows: it hands the keyboard to every window it maps, whatever the window
-    asks (sway: a Wayland compositor's policy, which no client can refuse)."""
+    asks (sway: a Wayland compositor's policy, which no client can refuse); close_button: where
+    the close button of the title bar lies from the frame's top-right corner, where a close
+    request from another program (wmctrl's, which carries no time) is not what the button does:
+    xfwm4 then leaves the keyboard with no window, whoever asks for it."""
 
 
 def _written(desktop, path, text):
@@ -130,7 +134,8 @@ WINDOW_MANAGERS = {
                          "--sm-disable"],
         session_bus=True),
     # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
-    "xfwm4": WindowManager(lambda desktop: ["xfwm4", "--replace"], session_bus=True),
+    "xfwm4": WindowManager(
+        lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),
     "fluxbox": WindowManager(_fluxbox),
     "i3": WindowManager(_i3, frame="parent", places=False),
     "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True),
@@ -746,5 +751,9 @@ class Desktop:
         """Asks the window manager to close the window, as its title bar's close button does."""
         if self.wm_name == "sway":
             self.swaymsg(f"[id={window.wid}]", "kill")
+            return
+        if self.wm.close_button:
+            x, y, w, _ = window.outer()
+            self.click(x + w + self.wm.close_button[0], y + self.wm.close_button[1])
             return
         self.run("wmctrl", "-i", "-c", f"0x{window.wid:x}")

@@ -214,13 +214,14 @@ class DesktopTest(unittest.TestCase):
             f"no card was covered about half a second after its choice: {seconds}",
         )
 
-    def skip_if_cut(self, main):
-        """Skips a test that clicks the main window's bottom row where the known fault cuts
-        it."""
-        time.sleep(SETTLE)
+    def skip_if_cut(self, main, controls=None):
+        """Skips a test (or the case of a test) that clicks the main window's controls where
+        the known fault cuts them: all of them, or those named."""
         cut, known = controls_cut(main.window, MAIN_TITLE, main.menu_bar)
-        if known:
-            self.skipTest(KNOWN_CUT + "; ".join(cut))
+        if controls is not None:
+            cut = {name: line for name, line in cut.items() if name in controls}
+        if known and cut:
+            self.skipTest(KNOWN_CUT + "; ".join(cut.values()))
 
     def open_about_by_keyboard(self):
         # Alt puts the keyboard on the menu bar; Left goes round to its last entry.
@@ -279,6 +280,7 @@ class WindowsTest(DesktopTest):
         d.activated(main.window)
         self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
         self.check_quotes_window(main)
+        time.sleep(SETTLE)
         self.skip_if_cut(main)
 
         rows = [
@@ -530,17 +532,17 @@ def controls_cut(window, name, top=0):
     d = window.desktop
     extents = wait_for(f"the frame of {window}", window.frame_extents)
     x, y, width, height = window.client()
-    cut = []
+    cut = {}
     for control, (cx, cy, cw, ch) in CONTROLS[name].items():
         cy += top
         if cx < 0 or cy < 0 or cx + cw > width or cy + ch > height:
-            cut.append(
+            cut[control] = (
                 f"{name}: {control} at {(cx, cy, cw, ch)} in a client area of "
                 f"{width} x {height} (frame {extents})"
             )
     ox, oy, ow, oh = window.outer()
     if ox < 0 or oy < 0 or ox + ow > d.screen[0] or oy + oh > d.screen[1]:
-        cut.append(f"{name}: the window at {(ox, oy, ow, oh)} leaves the screen")
+        cut["the window"] = f"{name}: the window at {(ox, oy, ow, oh)} leaves the screen"
     known = bool(cut) and DESIGNED_OUTER.get(name) == (ow, oh) and not d.wm.design_fits
     return cut, known
 
@@ -593,7 +595,7 @@ class FitTest(DesktopTest):
         time.sleep(SETTLE)
         results.append(self.fits(self.end_test_quickly(main), RESULTS_TITLE))
 
-        cut = [line for lines, _ in results for line in lines]
+        cut = [line for lines, _ in results for line in lines.values()]
         if cut and all(known for lines, known in results if lines):
             # The windows keep their designed outer sizes under a frame thicker than the design
             # allows for; that is mended in the windows' geometry, on its way.
@@ -629,7 +631,6 @@ class FocusPathsTest(DesktopTest):
         d.window(is_quotes_title)
         # Start-up and the first quotation, which appears a moment later.
         self.keyboard_in_main_window(main, "start-up and the first quotation", "white")
-        self.skip_if_cut(main)
         main.settle()
 
         def black_then(action):
@@ -649,39 +650,76 @@ class FocusPathsTest(DesktopTest):
             self.open_about_by_keyboard()
             d.activated(d.window(ABOUT_TITLE))
 
+        def click_in(title, x, y):
+            client = d.shown(title).client()
+            d.click(client[0] + x, client[1] + y)
+            time.sleep(0.3)
+
+        quotes, keys = {"Цитаты"}, {"Клавиши"}
         rows = [
-            ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
-            ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
+            ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white", quotes),
+            ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white", quotes),
             # The menu used by keyboard leaves the frame where the black choice put it.
             (
                 "Показывать цитаты off",
                 black_then(lambda: d.key(*menu_keys(SHOW_QUOTES))),
                 "black",
+                set(),
             ),
-            ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white"),
-            ("the keys window's OK", lambda: (open_keys(), d.key("Return")), None),
+            ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white", quotes),
+            ("the keys window's OK", lambda: (open_keys(), d.key("Return")), None, keys),
             (
                 "the keys window's title bar",
                 lambda: (open_keys(), d.close(d.shown(KEYS_TITLE))),
                 None,
+                keys,
             ),
             (
                 "a click on the main window that closes the keys window",
                 lambda: (open_keys(), d.click(*main.at(*EMPTY_SPOT))),
                 None,
+                keys,
             ),
-            ("the About window's OK", lambda: (open_about(), d.key("Return")), None),
+            ("the About window's OK", lambda: (open_about(), d.key("Return")), None, set()),
             (
                 "the About window's title bar",
                 lambda: (open_about(), d.close(d.shown(ABOUT_TITLE))),
                 None,
+                set(),
             ),
         ]
-        for name, path, frame in rows:
+        # A click inside a dialog before its title bar closes it left the keyboard, now and
+        # then, with the quotations window, which the window manager then chose to activate.
+        for i in range(3):
+            rows += [
+                (
+                    f"the About window's title bar after a click inside it ({i + 1})",
+                    lambda: (
+                        open_about(),
+                        click_in(ABOUT_TITLE, 150, 250),
+                        d.close(d.shown(ABOUT_TITLE)),
+                    ),
+                    None,
+                    set(),
+                ),
+                (
+                    f"the keys window's title bar after a click on Изменить ({i + 1})",
+                    lambda: (
+                        open_keys(),
+                        click_in(KEYS_TITLE, 52, 160),
+                        d.close(d.shown(KEYS_TITLE)),
+                    ),
+                    None,
+                    keys,
+                ),
+            ]
+        for name, path, frame, clicked in rows:
             with self.subTest(name):
+                self.skip_if_cut(main, clicked)
                 path()
                 self.keyboard_in_main_window(main, name, frame)
         with self.subTest("the quotations shown again"):
+            self.skip_if_cut(main, quotes)
             self.assertIsNotNone(d.shown(is_quotes_title))
 
         # Two quick tests end in the results window, left once by "Начать заново" and once
