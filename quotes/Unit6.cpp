@@ -1,7 +1,6 @@
 #include "quotes/Unit6.h"
 
 #include "quotes/Quotations.h"
-#include "ui/FocusOffer.h"
 #include "ui/Fonts.h"
 #include "ui/Utf8.h"
 
@@ -26,9 +25,6 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     // takes no input focus (WM_HINTS), so that none hands it the keyboard on showing it, as
     // fluxbox would, or when it is clicked.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    // Where a window manager would focus it all the same (xfwm4 and metacity choose it when a
-    // dialog closes), the keyboard goes on to the main window rather than to no window.
-    ui::onFocusOffered(*this, [this] { mainWindow_.FocusMainWindow(); });
     setFixedClientGeometry(QPoint(194, 432), QSize(473, 103));
 
     Label1 = new ui::Label(client(), QStringLiteral("Label1"), QRect(8, 8, 457, 89));

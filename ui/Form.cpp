@@ -1,6 +1,6 @@
 #include "ui/Form.h"
 
-#include "ui/FocusOffer.h"
+#include "ui/ActivateNow.h"
 #include "ui/Label.h"
 #include "ui/ProgramIcon.h"
 

@@ -1,4 +1,4 @@
-#include "ui/FocusOffer.h"
+#include "ui/ActivateNow.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -27,73 +27,6 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     std::free(reply);
     return atom;
 }
-
-// A click gives the window the front, and the window manager offers it the keyboard with the
-// click's time; that offer is the user's doing and is left alone.
-constexpr xcb_timestamp_t ClickSlack = 1000;
-
-class FocusOfferFilter final : public QObject, public QAbstractNativeEventFilter {
-public:
-    FocusOfferFilter(QWidget& window, std::function<void()> handOn, xcb_atom_t protocols,
-                     xcb_atom_t takeFocus)
-        : QObject(&window)
-        , window_(window)
-        , handOn_(std::move(handOn))
-        , protocols_(protocols)
-        , takeFocus_(takeFocus) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~FocusOfferFilter() override {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const WId id = window_.internalWinId();
-        if (!id)
-            return false;
-        switch (event->response_type & 0x7f) {
-        case XCB_BUTTON_PRESS: {
-            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
-            if (press->event == id) {
-                lastPress_ = press->time;
-                pressed_ = true;
-            }
-            break;
-        }
-        case XCB_CLIENT_MESSAGE: {
-            const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-            if (client->window != id || client->format != 32 || client->type != protocols_ ||
-                client->data.data32[0] != takeFocus_)
-                break;
-            const xcb_timestamp_t time = client->data.data32[1];
-            if (pressed_ && time != XCB_CURRENT_TIME && time - lastPress_ <= ClickSlack)
-                break;
-            // Once Qt has taken the offer's time, so that the request that hands the keyboard
-            // on is no older than the window manager's own last focus change.
-            QTimer::singleShot(0, this, [this] {
-                if (window_.isVisible())
-                    handOn_();
-            });
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    std::function<void()> handOn_;
-    xcb_atom_t protocols_;
-    xcb_atom_t takeFocus_;
-    xcb_timestamp_t lastPress_ = 0;
-    bool pressed_ = false;
-};
 
 // Asks for the activation of a window once Qt knows the X server's time of now: Qt dates its
 // request with the time of the last event it saw, and a window manager that has moved the
@@ -136,7 +69,8 @@ private:
         if (done_)
             return;
         done_ = true;
-        if (window_.isVisible())
+        // The window manager may have handed it the keyboard by itself meanwhile.
+        if (window_.isVisible() && !window_.isActiveWindow())
             window_.activateWindow();
         deleteLater();
     }
@@ -163,21 +97,11 @@ void activateNow(QWidget& window) {
     new FreshActivation(window, connection, stamp);
 }
 
-void onFocusOffered(QWidget& window, std::function<void()> handOn) {
-    xcb_connection_t* connection = xcbConnection();
-    if (!connection)
-        return;
-    new FocusOfferFilter(window, std::move(handOn), internAtom(connection, "WM_PROTOCOLS"),
-                         internAtom(connection, "WM_TAKE_FOCUS"));
-}
-
 #else
 
 void activateNow(QWidget& window) {
     window.activateWindow();
 }
-
-void onFocusOffered(QWidget&, std::function<void()>) {}
 
 #endif
 
