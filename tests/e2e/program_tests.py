@@ -603,6 +603,47 @@ class FitTest(DesktopTest):
         self.assertFalse(cut, "\n".join(cut))
 
 
+class QuotesToggleTest(DesktopTest):
+    """Every press of Цитаты does what the user sees it do: it turns the quotations window off
+    when it is to be seen and brings it back when it is not, after a burst of presses with no
+    pause and after the window was minimised."""
+
+    def quotes_mapped(self, quotes):
+        return "IsViewable" in self.desktop.run("xwininfo", "-id", str(quotes.wid))
+
+    def test_one_press_shows_or_hides_what_is_seen(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        quotes = d.window(is_quotes_title)
+        d.activated(main.window)
+        self.skip_if_cut(main, {"Цитаты"})
+        x, y = main.at(*QUOTES_BUTTON)
+
+        def one_press_flips(name):
+            time.sleep(SETTLE)
+            seen = self.quotes_mapped(quotes)
+            d.click(x, y)
+            wait_for_or_none(lambda: self.quotes_mapped(quotes) != seen, SETTLE)
+            time.sleep(SETTLE)
+            self.assertNotEqual(self.quotes_mapped(quotes), seen, f"one press after {name}")
+
+        for burst in range(10):
+            with self.subTest(f"burst {burst + 1} of 20 presses"):
+                d.run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "20",
+                      "--delay", "1", "1")
+                one_press_flips(f"burst {burst + 1}")
+        with self.subTest("the window minimised"):
+            if not self.quotes_mapped(quotes):
+                d.click(x, y)
+                wait_for("the quotations window", lambda: self.quotes_mapped(quotes))
+            # As its title bar's minimise button does, where the window manager offers one.
+            d.run("xdotool", "windowminimize", str(quotes.wid))
+            wait_for("the quotations window minimised", lambda: not self.quotes_mapped(quotes))
+            d.click(x, y)
+            wait_for("the quotations window back", lambda: self.quotes_mapped(quotes))
+
+
 class FocusPathsTest(DesktopTest):
     """Every path that gives the keyboard back to the main window, judged once the window
     manager has settled: the main window is active, the frame stands on the side of "+" where
