@@ -557,6 +557,14 @@ class FitTest(DesktopTest):
     manager leaves it, read from the X server with the frame, and the window, frame and all,
     lies on the screen."""
 
+    def back_to_main(self, main):
+        d = self.desktop
+        if d.wm.focuses_new_windows:
+            # Its policy, not the program's: the user's click gives the keyboard back.
+            d.activate(main.window)
+        d.activated(main.window)
+        time.sleep(SETTLE)  # the window manager settles before the keyboard is judged
+
     def fits(self, window, name, top=0):
         time.sleep(SETTLE)  # the program answers the frame once the window manager drew it
         return controls_cut(window, name, top)
@@ -581,7 +589,7 @@ class FitTest(DesktopTest):
         d.key("Return")
         d.window_gone(KEYS_TITLE)
 
-        d.activated(main.window)
+        self.back_to_main(main)
         self.open_about_by_keyboard()
         about = d.window(ABOUT_TITLE)
         results.append(self.fits(about, ABOUT_TITLE))
@@ -589,7 +597,7 @@ class FitTest(DesktopTest):
         d.key("Return")
         d.window_gone(ABOUT_TITLE)
 
-        d.activated(main.window)
+        self.back_to_main(main)
         main.settle()
         d.key(*menu_keys(DELAY))
         time.sleep(SETTLE)
