@@ -73,7 +73,7 @@ void TForm6::Timer1Timer() {
 void TForm6::ToggleQuotes(ui::Form::Activation activation) {
     // What the user sees decides: a minimised window is on only in name, and the press brings
     // it back rather than turning off what is not to be seen.
-    const bool on = !(mainWindow_.QuotesMarked() && isVisible() && !isMinimized());
+    const bool on = !mainWindow_.QuotesMarked() || (isVisible() && isMinimized());
     mainWindow_.SetQuotesMark(on);
     Timer1->setEnabled(on);
     if (on) {

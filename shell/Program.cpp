@@ -66,11 +66,13 @@ void Program::Build() {
     // The dialogs that take the keyboard are transients of the main window, not of Qt's group
     // leader, which is never shown: a window manager that hands the keyboard of a closed dialog
     // to the window it is transient for (xfwm4) then gives it to the main window rather than to
-    // none.
-    form1_->winId();
-    for (ui::Form* dialog : std::initializer_list<ui::Form*>{form3_.get(), form4_.get()}) {
-        dialog->winId();
-        dialog->windowHandle()->setTransientParent(form1_->windowHandle());
+    // none. Only X has window managers that do so.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        form1_->winId();
+        for (ui::Form* dialog : std::initializer_list<ui::Form*>{form3_.get(), form4_.get()}) {
+            dialog->winId();
+            dialog->windowHandle()->setTransientParent(form1_->windowHandle());
+        }
     }
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
