@@ -26,7 +26,7 @@ public:
     void SetStreakText(std::string_view) override {}
     void ShowStreak(bool) override {}
     void SetModeCaption(std::string_view) override {}
-    void CheckModeItem(std::int32_t) override {}
+    void CheckModeItem(trials::Mode) override {}
     void SetCardColour(trials::CardColour) override {}
     void MoveSelectionFrame(int) override {}
     void SetFrameWidth(int) override {}

@@ -261,9 +261,9 @@ TEST_F(PracticeTest, AfterRestartInTest30TheNextRevealShowsTheTestForm) {
 
 struct ModeCase {
     const char* name;
-    std::int32_t from;
+    Mode from;
     int cards;
-    std::int32_t to;
+    Mode to;
     bool accepted;
     const char* total;
     friend void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
@@ -285,7 +285,7 @@ TEST_P(SelectModeTest, SwitchesWithinTheLimitsAndNeverTouchesTheCounters) {
     if (c.accepted) {
         EXPECT_EQ(state().Mode, c.to);
         EXPECT_EQ(view.checkedMode, c.to);
-        EXPECT_EQ(view.modeCaption, ModeCaption(c.to));
+        EXPECT_EQ(view.modeCaption, FindMode(c.to)->caption);
         EXPECT_EQ(view.total, c.total);
     } else {
         EXPECT_EQ(state().Mode, c.from);
@@ -306,7 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Test100RefusedAtAHundred", Training, 100, Test100, false, ""},
         ModeCase{"TrainingAcceptedMidTest", Test30, 12, Training, true, "12"},
         ModeCase{"TrainingAcceptedAfterAHundredAndFifty", Training, 150, Training, true, "150"},
-        ModeCase{"Test30ToTest30", Test30, 3, Test30, true, "3   (осталось 27)"}),
+        ModeCase{"Test30ToTest30", Test30, 3, Test30, true, "3   (осталось 27)"},
+        ModeCase{"AValueThatNamesNoModeRefused", Test30, 3, Mode(3), false, ""},
+        ModeCase{"ANegativeValueRefused", Training, 0, Mode(-1), false, ""}),
     CaseName{});
 
 TEST_F(PracticeTest, TrainingMidTestNeverEndsAtThirty) {
