@@ -50,12 +50,11 @@ struct Core {
     NoView view;
     FlagTimer reveal;
     FlagTimer hide;
-    trials::ClockRandom random;
+    trials::SeededRandom random{20240917};
     trials::Practice practice{{view, reveal, hide, random, nullptr}};
 
     explicit Core(bool delay) {
         practice.StartPractice();
-        random.Seed(20240917);
         practice.SelectMode(trials::Training);
         practice.SetDelayAfterChoice(delay);
     }

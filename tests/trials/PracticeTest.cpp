@@ -367,9 +367,8 @@ TEST_F(PracticeTest, ThePercentageStaysExactPastTheThirtyTwoBitProduct) {
     EXPECT_EQ(view.total, "250001");
 }
 
-TEST(ClockRandomTest, DrawsEveryValueOfTheRangeAndNothingElse) {
-    ClockRandom random;
-    random.Seed(12345);
+TEST(SeededRandomTest, DrawsEveryValueOfTheRangeAndNothingElse) {
+    SeededRandom random(12345);
     int seen[11] = {};
     for (int i = 0; i < 11000; ++i) {
         const std::int32_t v = random.Draw(11);
@@ -382,27 +381,23 @@ TEST(ClockRandomTest, DrawsEveryValueOfTheRangeAndNothingElse) {
     EXPECT_EQ(random.Draw(1), 0);
 }
 
-TEST(ClockRandomTest, TheSameSeedGivesTheSameSequence) {
-    ClockRandom a, b;
-    a.Seed(7);
+TEST(SeededRandomTest, TheSameSeedGivesTheSameSequence) {
+    SeededRandom a(7), b(8);
     b.Seed(7);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(a.Draw(2), b.Draw(2));
 }
 
-TEST(ClockRandomTest, ARangeOfOneValueOrNoneGivesZeroAndKeepsTheSequence) {
-    ClockRandom random, reference;
-    random.Seed(99);
-    reference.Seed(99);
+TEST(SeededRandomTest, ARangeOfOneValueOrNoneGivesZeroAndKeepsTheSequence) {
+    SeededRandom random(99), reference(99);
     for (std::int32_t n : {1, 0, -1, INT32_MIN})
         EXPECT_EQ(random.Draw(n), 0) << n;
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(random.Draw(11), reference.Draw(11));
 }
 
-TEST(SeededRandomTest, DrawsAsTheSeededGeneratorAndKeepsItsSeedAtStartUp) {
-    ClockRandom reference;
-    reference.Seed(2026);
+TEST(SeededRandomTest, PeeksWithoutDrawingAndKeepsItsSeedAtStartUp) {
+    SeededRandom reference(2026);
     SeededRandom random(2026);
     random.SeedFromClock();
     for (int i = 0; i < 100; ++i) {
