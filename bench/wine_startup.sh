@@ -37,8 +37,8 @@ size() {
 
 # Each run starts the program and polls the X server for its window by title; the first pair
 # of runs only warms the caches.
-python3 - "$runs" "$windows/Lumivex.exe" "$windows/lumivex_bare_window.exe" \
-    "$(size "$windows/Lumivex.exe")" "$(size "$windows/lumivex_bare_window.exe")" <<'PY'
+python3 - "$runs" "$windows/Lumivex.exe" "$windows/bench/lumivex_bare_window.exe" \
+    "$(size "$windows/Lumivex.exe")" "$(size "$windows/bench/lumivex_bare_window.exe")" <<'PY'
 import statistics, subprocess, sys, time
 runs, lumivex, bare, lsize, bsize = sys.argv[1:]
 titles = {lumivex: "Lumivex 0.3", bare: "Bare window"}
