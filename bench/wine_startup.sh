@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-20}
 windows=${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}/build
 cmake --build "$windows" --target lumivex lumivex_bare_window >/dev/null
+# The main window's title carries the version the build gave it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
 
 work=$(mktemp -d)
 exec 3>"$work/display"
@@ -38,10 +40,11 @@ size() {
 # Each run starts the program and polls the X server for its window by title; the first pair
 # of runs only warms the caches.
 python3 - "$runs" "$windows/Lumivex.exe" "$windows/bench/lumivex_bare_window.exe" \
-    "$(size "$windows/Lumivex.exe")" "$(size "$windows/bench/lumivex_bare_window.exe")" <<'PY'
+    "$(size "$windows/Lumivex.exe")" "$(size "$windows/bench/lumivex_bare_window.exe")" \
+    "$version" <<'PY'
 import statistics, subprocess, sys, time
-runs, lumivex, bare, lsize, bsize = sys.argv[1:]
-titles = {lumivex: "Lumivex 0.3", bare: "Bare window"}
+runs, lumivex, bare, lsize, bsize, version = sys.argv[1:]
+titles = {lumivex: f"Lumivex {version}", bare: "Bare window"}
 
 def start_up(exe):
     begun = time.monotonic()

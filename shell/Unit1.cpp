@@ -6,6 +6,7 @@
 #include "quotes/Unit6.h"
 #include "results/Chance.h"
 #include "shell/Unit3.h"
+#include "shell/Version.h"
 #include "trials/PracticeTexts.h"
 #include "ui/Fonts.h"
 #include "ui/Utf8.h"
@@ -26,7 +27,7 @@ const QString StartHint = QStringLiteral(
 
 TForm1::TForm1(QWidget* parent)
     : ui::Form(QStringLiteral("Form1"), parent) {
-    setWindowTitle(QStringLiteral("Lumivex 0.3"));
+    setWindowTitle(QString::fromLatin1(shell::NameAndVersion));
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
     CreateMenu();

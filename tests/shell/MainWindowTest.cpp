@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 #include "shell/Unit1.h"
+#include "shell/Version.h"
 #include "tests/support/Hints.h"
 #include "tests/support/LayoutRows.h"
 #include "tests/support/PlayedTest.h"
@@ -61,7 +62,7 @@ private slots:
 };
 
 void MainWindowTest::windowOpensAsDesigned() {
-    checkWindowDesign(*form1, "Form1", QStringLiteral("Lumivex 0.3"));
+    checkWindowDesign(*form1, "Form1", QStringLiteral("Lumivex %1").arg(shell::Version));
     QTRY_COMPARE(form1->frameGeometry(), QRect(194, 107, 483, 320));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     QCOMPARE(form1->Shape4->x(), 200);
