@@ -37,6 +37,7 @@ packages=(
     weston                         # weston's headless back end: a Wayland display with no screen
     qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
     libbenchmark-dev               # Google Benchmark for the core's benchmark
+    clang-format                   # the layout check of the C++ files
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers
 )
 
