@@ -550,7 +550,7 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
         if (const int limit = trials::TestLength(s.CurrentMode()))
             QVERIFY(s.CardCount <= limit);
         QCOMPARE(int(form1->N8->isChecked()) + form1->N9->isChecked() + form1->N91->isChecked(), 1);
-        QVERIFY(form1->findChild<QAction*>(QStringList{"N8", "N9", "N91"}[s.Mode])->isChecked());
+        QVERIFY(form1->ModeItem(s.CurrentMode())->isChecked());
         QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
         QCOMPARE(mainText("Label4"), QString::number(s.WrongCount));
         if (s.CardCount > 0)
