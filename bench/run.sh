@@ -77,17 +77,8 @@ done
 
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
-servers=()
-children=()
-cleanup() {
-    local pid
-    for pid in "${children[@]}" "${servers[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+source scripts/common.sh
+end_children_on_exit rm -rf "$scratch"
 
 # The screen each program sees: no window manager, so the bare window and the main window lie
 # where their programs put them.
@@ -96,7 +87,7 @@ source scripts/xserver.sh
 xserver() {
     xserver_start ${LUMIVEX_BENCH_DISPLAYS:+--displays "$LUMIVEX_BENCH_DISPLAYS"} -- -wr \
         2>>"$scratch/xvfb.log" || exit 1
-    servers+=("$xserver_pid")
+    children+=("$xserver_pid")
     display=$xserver_display
 }
 

@@ -7,7 +7,8 @@ through xdotool, and reads what the screen shows from screenshots. The program i
 build made, started with nothing added: the tests learn the score of a test by watching every
 card open, as the user does, and check it against the counts that change in the window.
 
-Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/program_tests.py [TestClass]
+Run: LUMIVEX_PROGRAM=build/lumivex LUMIVEX_VERSION=… python3 -B tests/e2e/program_tests.py [TestClass]
+(CTest sets both; the version is the one of project() in CMakeLists.txt).
 """
 
 import collections
@@ -19,6 +20,8 @@ import unittest
 from desktop import Desktop, Timeout, wait_for
 
 PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
+# The version the build gave the program; the titles carry it.
+VERSION = os.environ.get("LUMIVEX_VERSION", "(LUMIVEX_VERSION is not set)")
 ARTIFACTS = os.environ.get("LUMIVEX_E2E_ARTIFACTS")
 
 CREAM = (255, 251, 240)
@@ -28,10 +31,10 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 RED = (255, 0, 0)
 
-MAIN_TITLE = "Lumivex 0.3"
+MAIN_TITLE = f"Lumivex {VERSION}"
 RESULTS_TITLE = "Lumivex - результаты тестирования"
 KEYS_TITLE = "Lumivex"
-ABOUT_TITLE = "Lumivex 0.3 - О программе"
+ABOUT_TITLE = f"Lumivex {VERSION} - О программе"
 
 
 def is_quotes_title(title):

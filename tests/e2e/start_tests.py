@@ -9,7 +9,7 @@ large scale factor, every window it places must lie inside the screen.
 The X server is Xvfb with openbox (see desktop.py); the Wayland compositor is weston's headless
 back end, on a socket of the test's own.
 
-Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/start_tests.py [TestClass]
+Run: LUMIVEX_PROGRAM=build/lumivex LUMIVEX_VERSION=… python3 -B tests/e2e/start_tests.py [TestClass]
 """
 
 import os

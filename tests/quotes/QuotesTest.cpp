@@ -162,8 +162,7 @@ void QuotesTest::startUpShowsTheWindowAndKeepsTheFocus() {
 void QuotesTest::firstTickStartsTheClock() {
     QCOMPARE(form1->Label15->text(), QStringLiteral("0"));
     QCOMPARE(form6->MinutesElapsed(), 0);
-    trials::ClockRandom reference;
-    reference.Seed(Seed);
+    trials::SeededRandom reference(Seed);
 
     tick(1);
     QVERIFY(form6->isVisible());
@@ -287,8 +286,7 @@ void QuotesTest::titleBarCloseKeepsTheClockRunning() {
     // The period that was running goes on.
     QVERIFY(form6->Timer1->remainingTime() <= 59800);
 
-    trials::ClockRandom reference;
-    reference.Seed(Seed);
+    trials::SeededRandom reference(Seed);
     program->random.Seed(Seed);
     tick(3);
     QCOMPARE(form1->Label15->text(), QStringLiteral("13"));
@@ -321,8 +319,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
     tick(1);
     // 20 draws from this seed hold repeats, which a click must show as they come.
     constexpr std::uint32_t seed = 7;
-    trials::ClockRandom reference;
-    reference.Seed(seed);
+    trials::SeededRandom reference(seed);
     program->random.Seed(seed);
     QList<int> drawn;
     for (int i = 0; i < 20; ++i) {

@@ -8,7 +8,8 @@ links, with copies of its registry. The package tests read the zip and the resou
 .exe, and install, start and uninstall the installer in a prefix of their own.
 
 Run (CTest sets these):
-  LUMIVEX_PROGRAM=…/Lumivex.exe LUMIVEX_ZIP=… LUMIVEX_INSTALLER=… LUMIVEX_WINE_PREFIX=… \\
+  LUMIVEX_PROGRAM=…/Lumivex.exe LUMIVEX_VERSION=… LUMIVEX_ZIP=… LUMIVEX_INSTALLER=… \\
+      LUMIVEX_WINE_PREFIX=… \\
       python3 -B tests/windows/wine_tests.py [TestClass]
   python3 -B tests/windows/wine_tests.py --make-prefix DIR
 """
@@ -217,8 +218,8 @@ class PortableTest(unittest.TestCase):
         ).stdout.decode("utf-16-le", errors="replace")
         for name, value in [
             ("ProductName", "Lumivex"),
-            ("ProductVersion", "0.3"),
-            ("FileVersion", "0.3"),
+            ("ProductVersion", program_tests.VERSION),
+            ("FileVersion", program_tests.VERSION),
             ("FileDescription", "Lumivex — тренажёр интуиции"),
             ("LegalCopyright", "© 2026 Разработчики Lumivex"),
         ]:
