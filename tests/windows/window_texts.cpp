@@ -1,15 +1,13 @@
 // Prints what a user reads on the shown windows of the Wine prefix it runs in: a line
 // "window<TAB>title" for every shown top-level window, then "<TAB>class<TAB>text" for each of
 // its shown controls, in UTF-8. The tests read the installer's pages and messages with it.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
+#include <windows.h>
 
 namespace {
 
-void print(const std::wstring &line)
-{
+void print(const std::wstring& line) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), nullptr, 0,
                                          nullptr, nullptr);
     std::string utf8(size_t(size), '\0');
@@ -19,22 +17,20 @@ void print(const std::wstring &line)
     std::fputc('\n', stdout);
 }
 
-std::wstring text(HWND window)
-{
+std::wstring text(HWND window) {
     // WM_GETTEXT, unlike GetWindowText, also reads the controls of another process.
     wchar_t buffer[1024] = {};
     SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(std::size(buffer)), LPARAM(buffer),
                         SMTO_ABORTIFHUNG, 2000, nullptr);
     std::wstring s(buffer);
-    for (auto &c : s) {
+    for (auto& c : s) {
         if (c == L'\r' || c == L'\n' || c == L'\t')
             c = L' ';
     }
     return s;
 }
 
-BOOL CALLBACK control(HWND window, LPARAM)
-{
+BOOL CALLBACK control(HWND window, LPARAM) {
     if (IsWindowVisible(window)) {
         wchar_t name[128] = {};
         GetClassNameW(window, name, int(std::size(name)));
@@ -43,8 +39,7 @@ BOOL CALLBACK control(HWND window, LPARAM)
     return TRUE;
 }
 
-BOOL CALLBACK topLevel(HWND window, LPARAM)
-{
+BOOL CALLBACK topLevel(HWND window, LPARAM) {
     if (IsWindowVisible(window)) {
         print(L"window\t" + text(window));
         EnumChildWindows(window, control, 0);
@@ -54,8 +49,7 @@ BOOL CALLBACK topLevel(HWND window, LPARAM)
 
 } // namespace
 
-int main()
-{
+int main() {
     EnumWindows(topLevel, 0);
     return 0;
 }

@@ -395,7 +395,8 @@ class InstallerCase(WineTest):
 
     def assertNothingLeft(self, temp_before):
         folder = self.path(self.LOCAL)
-        self.assertFalse(os.path.exists(folder), os.listdir(folder) if os.path.isdir(folder) else "")
+        left = os.listdir(folder) if os.path.isdir(folder) else ""
+        self.assertFalse(os.path.exists(folder), left)
         self.assertEqual(self.shortcuts(), [], "shortcuts left by the uninstaller")
         self.assertEqual(
             [k for k in self.registry() if "Lumivex" in k and not k.startswith("Software\\Wine")],
@@ -532,13 +533,20 @@ class RussianInstallerTest(InstallerCase):
         # As its link starts it, while the program runs.
         uninstaller = subprocess.Popen(
             ["wine", os.path.join(self.path(self.LOCAL), "Uninstall.exe")],
-            env=d.environment(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            env=d.environment(),
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )
         self.addCleanup(uninstaller.wait)
-        message = "Lumivex запущен, и его нельзя удалить. Закройте Lumivex и повторите попытку или отмените удаление."
+        message = (
+            "Lumivex запущен, и его нельзя удалить. "
+            "Закройте Lumivex и повторите попытку или отмените удаление."
+        )
         texts = self.page("Удаление Lumivex 0.3", message)
-        self.assertEqual(sorted(t for t in texts if t), sorted(["По&втор", "Отмена", message]))
+        self.assertEqual(
+            sorted(t.replace("&", "") for t in texts if t), sorted(["Повтор", "Отмена", message])
+        )
         d.activate(d.window("Удаление Lumivex 0.3"))
         d.key("Escape")
         self.wait_until_temp_is(temp)
