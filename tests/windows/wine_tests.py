@@ -307,12 +307,13 @@ def read_registry(path):
 class InstallerDesktop(WineDesktop):
     """A desktop for the installer, in a Windows set to `locale` (a Unix locale name)."""
 
-    locale = None
+    locale = "C.UTF-8"  # English
 
     def environment(self):
         env = super().environment()
-        if self.locale:
-            env.update(LC_ALL=self.locale, LOCPATH=russian_locale())
+        env["LC_ALL"] = self.locale
+        if self.locale.startswith("ru_RU"):
+            env["LOCPATH"] = russian_locale()
         return env
 
     def window_texts(self):
@@ -407,10 +408,20 @@ class InstallerCase(WineTest):
 
 
 class InstallerTest(InstallerCase):
+    # Where earlier installers kept the folder, under the publisher's English name.
+    OLD_PUBLISHER = r"Software\The Lumivex developers"
+
     def test_installs_for_the_user_starts_and_uninstalls(self):
         d = self.desktop
         temp = self.temp()
+        with open(os.path.join(d.prefix, "user.reg"), "a", encoding="utf-8") as f:
+            f.write(
+                "\n[Software\\\\The Lumivex developers\\\\Lumivex] 1798136771\n"
+                '@="C:\\\\users\\\\Lumivex"\n'
+            )
+        self.assertIn(self.OLD_PUBLISHER + r"\Lumivex", self.registry())
         self.install()
+        self.assertEqual([k for k in self.registry() if k.startswith(self.OLD_PUBLISHER)], [])
         self.assertInstalled(["Lumivex 0.3/Lumivex.lnk", "Lumivex 0.3/Uninstall Lumivex.lnk"])
         entry = self.entry()
         folder = self.WINDOWS_FOLDER.format(user=self.user())
@@ -482,8 +493,8 @@ class RussianInstallerTest(InstallerCase):
     """The installer's pages, links and messages in a Windows set to Russian."""
 
     def setUp(self):
+        self.addCleanup(setattr, InstallerDesktop, "locale", InstallerDesktop.locale)
         InstallerDesktop.locale = "ru_RU.UTF-8"
-        self.addCleanup(setattr, InstallerDesktop, "locale", None)
         super().setUp()
 
     def page(self, title, what):
