@@ -1,9 +1,12 @@
 // Prints what a user reads on the shown windows of the Wine prefix it runs in: a line
 // "window<TAB>title" for every shown top-level window, then "<TAB>class<TAB>text" for each of
-// its shown controls, in UTF-8. The tests read the installer's pages and messages with it.
+// its shown controls, in UTF-8; and "process<TAB>name" for every process, which Wine's own
+// tasklist does not tell. The tests read the installer's pages and messages with it.
 #include <cstdio>
 #include <string>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 namespace {
 
@@ -51,5 +54,12 @@ BOOL CALLBACK topLevel(HWND window, LPARAM) {
 
 int main() {
     EnumWindows(topLevel, 0);
+    const HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W process = {};
+    process.dwSize = sizeof process;
+    for (BOOL more = Process32FirstW(processes, &process); more;
+         more = Process32NextW(processes, &process))
+        print(L"process\t" + std::wstring(process.szExeFile));
+    CloseHandle(processes);
     return 0;
 }

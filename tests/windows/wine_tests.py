@@ -317,19 +317,25 @@ class InstallerDesktop(WineDesktop):
         return env
 
     def window_texts(self):
-        """What the shown windows say: [(title, [(class, text), ...]), ...]."""
+        """What the shown windows say, [(title, [(class, text), ...]), ...], and the names of
+        the running programs."""
         done = subprocess.run(
-            ["wine", WINDOW_TEXTS], env=self.environment(), stdin=subprocess.DEVNULL,
-            capture_output=True, timeout=60,
+            ["wine", WINDOW_TEXTS],
+            env=self.environment(),
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=60,
         )
-        windows = []
+        windows, processes = [], []
         for line in done.stdout.decode("utf-8", errors="replace").splitlines():
             if line.startswith("window\t"):
                 windows.append((line[7:], []))
+            elif line.startswith("process\t"):
+                processes.append(line[8:])
             elif line.startswith("\t") and windows:
                 name, _, text = line[1:].partition("\t")
                 windows[-1][1].append((name, text))
-        return windows
+        return windows, processes
 
 
 class InstallerCase(WineTest):
@@ -501,7 +507,7 @@ class RussianInstallerTest(InstallerCase):
         """Waits for the installer's window to show the control text `what`; its texts."""
 
         def shown():
-            for window, controls in self.desktop.window_texts():
+            for window, controls in self.desktop.window_texts()[0]:
                 if window.strip() == title and any(what == t for _, t in controls):
                     return [t for _, t in controls]
             return None
@@ -541,31 +547,51 @@ class RussianInstallerTest(InstallerCase):
         links = ["Lumivex 0.3/Lumivex.lnk", "Lumivex 0.3/Удалить Lumivex.lnk"]
         self.assertEqual(self.shortcuts(), links)
 
-        # As its link starts it, while the program runs.
-        uninstaller = subprocess.Popen(
-            ["wine", os.path.join(self.path(self.LOCAL), "Uninstall.exe")],
-            env=d.environment(),
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        self.addCleanup(uninstaller.wait)
+        # As its link starts it, while the program runs: cancelled, then retried once the
+        # program is closed.
         message = (
             "Lumivex запущен, и его нельзя удалить. "
             "Закройте Lumivex и повторите попытку или отмените удаление."
         )
-        texts = self.page("Удаление Lumivex 0.3", message)
-        self.assertEqual(
-            sorted(t.replace("&", "") for t in texts if t), sorted(["Повтор", "Отмена", message])
+        for answer in ("Escape", "Return"):
+            uninstaller = subprocess.Popen(
+                ["wine", os.path.join(self.path(self.LOCAL), "Uninstall.exe")],
+                env=d.environment(),
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            self.addCleanup(uninstaller.wait)
+            texts = self.page("Удаление Lumivex 0.3", message)
+            self.assertEqual(
+                sorted(t.replace("&", "") for t in texts if t),
+                sorted(["Повтор", "Отмена", message]),
+            )
+            if answer == "Escape":
+                d.activate(d.window("Удаление Lumivex 0.3"))
+                d.key(answer)
+                self.wait_until_temp_is(temp)
+                self.assertEqual(self.shortcuts(), links)
+                self.assertTrue(os.path.exists(os.path.join(self.path(self.LOCAL), "Lumivex.exe")))
+        d.close(main.window)
+        e2e.wait_for(
+            "Lumivex to end",
+            lambda: "Lumivex.exe" not in d.window_texts()[1],
+            program_tests.CLOSE_LIMIT,
         )
         d.activate(d.window("Удаление Lumivex 0.3"))
-        d.key("Escape")
-        self.wait_until_temp_is(temp)
-        d.close(main.window)
-        d.settle_prefix()  # Lumivex, started by the installer, ends too
-        self.assertInstalled(links)
-        self.assertEqual(self.entry()["Publisher"], "Разработчики Lumivex")
-
+        d.key("Return")  # "Повтор"
+        seen = self.page("Удаление Lumivex 0.3", "Уд&алить")
+        d.activate(d.window(lambda t: t.strip() == "Удаление Lumivex 0.3"))
+        d.key("Return")
+        seen += self.page("Удаление Lumivex 0.3", "Удаление программы успешно завершено.")
+        self.assertEqual(
+            [t for t in seen if re.search("Nullsoft|Uninstall|Install |Setup", t)], []
+        )
+        self.assertIn("Разработчики Lumivex", seen, "the branding line")
+        d.key("Return")  # "Закрыть"
+        d.settle_prefix()
+        self.assertNothingLeft(temp)
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--make-prefix"]:
