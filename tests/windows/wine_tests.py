@@ -9,7 +9,7 @@ links, with copies of its registry. The package tests read the zip and the resou
 
 Run (CTest sets these):
   LUMIVEX_PROGRAM=…/Lumivex.exe LUMIVEX_VERSION=… LUMIVEX_ZIP=… LUMIVEX_INSTALLER=… \\
-      LUMIVEX_WINE_PREFIX=… \\
+      LUMIVEX_WINE_PREFIX=… LUMIVEX_WINDOW_TEXTS=…/lumivex_window_texts.exe \\
       python3 -B tests/windows/wine_tests.py [TestClass]
   python3 -B tests/windows/wine_tests.py --make-prefix DIR
 """
@@ -33,6 +33,8 @@ ZIP = os.environ.get("LUMIVEX_ZIP")
 INSTALLER = os.environ.get("LUMIVEX_INSTALLER")
 PREFIX = os.environ.get("LUMIVEX_WINE_PREFIX")
 WINDOW_TEXTS = os.environ.get("LUMIVEX_WINDOW_TEXTS")
+VERSION = program_tests.VERSION
+NAME = f"Lumivex {VERSION}"  # the installer's name for the program, and its Start-menu folder
 
 # Wine works the client area out from Windows' frame sizes and the window manager then draws a
 # frame of its own round it, so a window's outer rectangle may be off by these pixels.
@@ -218,8 +220,8 @@ class PortableTest(unittest.TestCase):
             [
                 ("CompanyName", "Разработчики Lumivex"),
                 ("ProductName", "Lumivex"),
-                ("ProductVersion", "0.3"),
-                ("FileVersion", "0.3"),
+                ("ProductVersion", VERSION),
+                ("FileVersion", VERSION),
                 ("FileDescription", "Lumivex — тренажёр интуиции"),
                 ("LegalCopyright", "© 2026 Разработчики Lumivex"),
             ],
@@ -231,8 +233,8 @@ class PortableTest(unittest.TestCase):
             [
                 ("CompanyName", "Разработчики Lumivex"),
                 ("ProductName", "Lumivex"),
-                ("ProductVersion", "0.3"),
-                ("FileVersion", "0.3"),
+                ("ProductVersion", VERSION),
+                ("FileVersion", VERSION),
                 ("FileDescription", "Программа установки Lumivex"),
                 ("LegalCopyright", "© 2026 Разработчики Lumivex"),
             ],
@@ -428,7 +430,7 @@ class InstallerTest(InstallerCase):
         self.assertIn(self.OLD_PUBLISHER + r"\Lumivex", self.registry())
         self.install()
         self.assertEqual([k for k in self.registry() if k.startswith(self.OLD_PUBLISHER)], [])
-        self.assertInstalled(["Lumivex 0.3/Lumivex.lnk", "Lumivex 0.3/Uninstall Lumivex.lnk"])
+        self.assertInstalled([f"{NAME}/Lumivex.lnk", f"{NAME}/Uninstall Lumivex.lnk"])
         entry = self.entry()
         folder = self.WINDOWS_FOLDER.format(user=self.user())
         size = sum(
@@ -436,8 +438,8 @@ class InstallerTest(InstallerCase):
             for f in os.listdir(self.path(self.LOCAL))
         )
         for name, value in [
-            ("DisplayName", "Lumivex 0.3"),
-            ("DisplayVersion", "0.3"),
+            ("DisplayName", NAME),
+            ("DisplayVersion", VERSION),
             ("Publisher", "Разработчики Lumivex"),
             ("DisplayIcon", folder + r"\Lumivex.exe"),
             ("InstallLocation", folder),
@@ -518,21 +520,21 @@ class RussianInstallerTest(InstallerCase):
         d = self.desktop
         temp = self.temp()
         d.launch(program=INSTALLER)
-        window = d.window(lambda t: t.strip() == "Установка Lumivex 0.3")
+        window = d.window(lambda t: t.strip() == f"Установка {NAME}")
         seen = []
         # From the welcome page through the licence, the folder and the Start-menu folder to
         # the last page.
         for page in (
-            "Вас приветствует мастер установки Lumivex 0.3",
+            f"Вас приветствует мастер установки {NAME}",
             "Лицензионное соглашение",
             "Выбор папки установки",
             'Папка в меню "Пуск"',
-            "&Запустить Lumivex 0.3",
+            f"&Запустить {NAME}",
         ):
             if seen:
                 d.activate(window)
                 d.key("Return")
-            texts = self.page("Установка Lumivex 0.3", page)
+            texts = self.page(f"Установка {NAME}", page)
             if page == "Лицензионное соглашение":
                 self.assertIn("Разработчики Lumivex", texts, "the branding line")
                 self.assertTrue(any(t.startswith("MIT License") for t in texts), texts)
@@ -541,10 +543,10 @@ class RussianInstallerTest(InstallerCase):
             [t for t in seen if re.search("Nullsoft|Uninstall|Install |Setup", t)], []
         )
         d.activate(window)
-        d.key("Return")  # "Готово", with "Запустить Lumivex 0.3" ticked
+        d.key("Return")  # "Готово", with "Запустить Lumivex" ticked
         main = MainWindow(d)
         self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, "the installer's status")
-        links = ["Lumivex 0.3/Lumivex.lnk", "Lumivex 0.3/Удалить Lumivex.lnk"]
+        links = [f"{NAME}/Lumivex.lnk", f"{NAME}/Удалить Lumivex.lnk"]
         self.assertEqual(self.shortcuts(), links)
 
         # As its link starts it, while the program runs: cancelled, then retried once the
@@ -562,13 +564,13 @@ class RussianInstallerTest(InstallerCase):
                 stderr=subprocess.DEVNULL,
             )
             self.addCleanup(uninstaller.wait)
-            texts = self.page("Удаление Lumivex 0.3", message)
+            texts = self.page(f"Удаление {NAME}", message)
             self.assertEqual(
                 sorted(t.replace("&", "") for t in texts if t),
                 sorted(["Повтор", "Отмена", message]),
             )
             if answer == "Escape":
-                d.activate(d.window("Удаление Lumivex 0.3"))
+                d.activate(d.window(f"Удаление {NAME}"))
                 d.key(answer)
                 self.wait_until_temp_is(temp)
                 self.assertEqual(self.shortcuts(), links)
@@ -579,12 +581,12 @@ class RussianInstallerTest(InstallerCase):
             lambda: "Lumivex.exe" not in d.window_texts()[1],
             program_tests.CLOSE_LIMIT,
         )
-        d.activate(d.window("Удаление Lumivex 0.3"))
+        d.activate(d.window(f"Удаление {NAME}"))
         d.key("Return")  # "Повтор"
-        seen = self.page("Удаление Lumivex 0.3", "Уд&алить")
-        d.activate(d.window(lambda t: t.strip() == "Удаление Lumivex 0.3"))
+        seen = self.page(f"Удаление {NAME}", "Уд&алить")
+        d.activate(d.window(lambda t: t.strip() == f"Удаление {NAME}"))
         d.key("Return")
-        seen += self.page("Удаление Lumivex 0.3", "Удаление программы успешно завершено.")
+        seen += self.page(f"Удаление {NAME}", "Удаление программы успешно завершено.")
         self.assertEqual(
             [t for t in seen if re.search("Nullsoft|Uninstall|Install |Setup", t)], []
         )
