@@ -224,6 +224,7 @@ class PortableTest(unittest.TestCase):
                 ("FileVersion", VERSION),
                 ("FileDescription", "Lumivex — тренажёр интуиции"),
                 ("LegalCopyright", "© 2026 Разработчики Lumivex"),
+                ("OriginalFilename", "Lumivex.exe"),
             ],
         )
 
@@ -237,6 +238,7 @@ class PortableTest(unittest.TestCase):
                 ("FileVersion", VERSION),
                 ("FileDescription", "Программа установки Lumivex"),
                 ("LegalCopyright", "© 2026 Разработчики Lumivex"),
+                ("OriginalFilename", os.path.basename(INSTALLER)),
             ],
         )
 
