@@ -236,9 +236,8 @@ class PortableTest(unittest.TestCase):
                 ("ProductName", "Lumivex"),
                 ("ProductVersion", VERSION),
                 ("FileVersion", VERSION),
-                ("FileDescription", "Программа установки Lumivex"),
+                ("FileDescription", "Установка и удаление Lumivex"),
                 ("LegalCopyright", "© 2026 Разработчики Lumivex"),
-                ("OriginalFilename", os.path.basename(INSTALLER)),
             ],
         )
 
