@@ -457,6 +457,10 @@ class InstallerTest(InstallerCase):
                     self.assertLessEqual(abs(got - value), 4, f"{got} KB for {size} bytes")
                 else:
                     self.assertEqual(got, value)
+        # An update: the same again over it.
+        self.install()
+        self.assertInstalled([f"{NAME}/Lumivex.lnk", f"{NAME}/Uninstall Lumivex.lnk"])
+        self.assertEqual(self.entry(), entry)
 
         d.launch(program=os.path.join(self.path(self.LOCAL), "Lumivex.exe"))
         main = MainWindow(d)
@@ -501,10 +505,8 @@ class InstallerWhileRunningTest(InstallerCase):
 class RussianInstallerTest(InstallerCase):
     """The installer's pages, links and messages in a Windows set to Russian."""
 
-    def setUp(self):
-        self.addCleanup(setattr, InstallerDesktop, "locale", InstallerDesktop.locale)
-        InstallerDesktop.locale = "ru_RU.UTF-8"
-        super().setUp()
+    class desktop_class(InstallerDesktop):
+        locale = "ru_RU.UTF-8"
 
     def page(self, title, what):
         """Waits for the installer's window to show the control text `what`; its texts."""
