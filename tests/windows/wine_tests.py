@@ -552,6 +552,27 @@ class RussianInstallerTest(InstallerCase):
         links = [f"{NAME}/Lumivex.lnk", f"{NAME}/Удалить Lumivex.lnk"]
         self.assertEqual(self.shortcuts(), links)
 
+        # The installer again, over the running program, cancelled where it would copy.
+        d.launch(program=INSTALLER)
+        window = d.window(lambda t: t.strip() == f"Установка {NAME}")
+        for page in ("Лицензионное соглашение", "Выбор папки установки", 'Папка в меню "Пуск"'):
+            d.activate(window)
+            d.key("Return")
+            self.page(f"Установка {NAME}", page)
+        d.activate(window)
+        d.key("Return")
+        message = (
+            "Lumivex запущен, и его нельзя заменить. "
+            "Закройте Lumivex и повторите попытку или отмените установку."
+        )
+        self.page(f"Установка {NAME}", message)
+        d.activate(d.window(lambda t: t == f"Установка {NAME}"))  # the message's title
+        d.key("Escape")
+        self.page(f"Установка {NAME}", "Установка прервана")
+        d.activate(window)
+        d.key("Return")  # "Отмена", the only button left
+        self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), self.RUNNING)
+
         # As its link starts it, while the program runs: cancelled, then retried once the
         # program is closed.
         message = (
