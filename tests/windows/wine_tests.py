@@ -5,7 +5,9 @@ The program tests run Lumivex.exe under Wine on a desktop of their own, with the
 tests' helpers: the same X server, window manager, input and screenshots. Each desktop has a
 Wine prefix of its own, made in an instant from one made once (LUMIVEX_WINE_PREFIX) by hard
 links, with copies of its registry. The package tests read the zip and the resources of the
-.exe, and install, start and uninstall the installer in a prefix of their own.
+.exe and of the installer, and install, update, start and uninstall in a prefix of their own,
+in English and in Russian, also while the program runs, reading the installer's windows from
+inside Wine (LUMIVEX_WINDOW_TEXTS) and its registry entries from the prefix's file.
 
 Run (CTest sets these):
   LUMIVEX_PROGRAM=…/Lumivex.exe LUMIVEX_VERSION=… LUMIVEX_ZIP=… LUMIVEX_INSTALLER=… \\
