@@ -118,20 +118,33 @@ QString Join(const std::vector<Token>& tokens) {
     return format;
 }
 
-/// `format` without its seconds and milliseconds, and the literal that led up to each of them
-/// (or followed it, where it led the time).
+bool HasLetter(const Token& t) {
+    return std::any_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+/// `format` without its seconds and milliseconds. Where the fields carry words ("16 h 35 min
+/// 39 s") each goes with the word after it; otherwise with the separator before it ("16:35:39").
 QString WithoutSeconds(const QString& format) {
     std::vector<Token> tokens = Tokenize(format);
     for (const QChar field : {u'z', u's'}) {
         const qsizetype i = FindField(tokens, field);
         if (i == -1)
             continue;
+        const bool literalBefore = i > 0 && tokens[i - 1].field.isNull();
+        const bool literalAfter = i + 1 < qsizetype(tokens.size()) && tokens[i + 1].field.isNull();
         qsizetype first = i;
         qsizetype last = i;
-        if (i > 0 && tokens[i - 1].field.isNull())
-            first = i - 1;
-        else if (i + 1 < qsizetype(tokens.size()) && tokens[i + 1].field.isNull())
+        if (literalBefore && HasLetter(tokens[i - 1]) && literalAfter) {
             last = i + 1;
+            // The space that led up to the field goes with it.
+            QString& before = tokens[i - 1].text;
+            while (!before.isEmpty() && before.back().isSpace())
+                before.chop(1);
+        } else if (literalBefore) {
+            first = i - 1;
+        } else if (literalAfter) {
+            last = i + 1;
+        }
         tokens.erase(tokens.begin() + first, tokens.begin() + last + 1);
     }
     return Join(tokens);

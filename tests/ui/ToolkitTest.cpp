@@ -446,9 +446,11 @@ void ToolkitTest::fittedTimeOfDayDropsWholeFields_data() {
     row("ru_RU morning", "ru_RU", morning, 33, "09:05");
     row("ru_RU with room for all", "ru_RU", afternoon, 200, "16:35:39");
     row("bg_BG", "bg_BG", afternoon, 33, "16:35");
+    row("bg_BG with room for its word", "bg_BG", afternoon, 55, "16:35 ч.");
     row("nds_DE", "nds_DE", afternoon, 33, "16.35");
     row("fa_IR", "fa_IR", afternoon, 33, "۱۶:۳۵");
     row("fr_CA", "fr_CA", afternoon, 33, "16:35");
+    row("fr_CA with room for the minutes' word", "fr_CA", afternoon, 80, "16 h 35 min");
 }
 
 void ToolkitTest::fittedTimeOfDayDropsWholeFields() {
