@@ -163,9 +163,10 @@ TaskBar::~TaskBar() = default;
 
 void keepOutOfTaskBar([[maybe_unused]] QWidget& window) {
 #ifdef LUMIVEX_XCB
+    // Offscreen answers for X11 too, without a connection of its own.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return; // another platform: offscreen, Wayland
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return;
     xcb_connection_t* connection = x11->connection();
     auto intern = [connection](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
