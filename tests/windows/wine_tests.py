@@ -494,6 +494,36 @@ SYSTEM_DLL = re.compile(
 )
 
 
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui")
+
+
+def ico_picture(path, size):
+    """The picture of one size in an icon file, as the file holds it (PNG here): icotool
+    extracts the first picture whatever it is asked for when they are PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = int.from_bytes(data[4:6], "little")
+    for i in range(count):
+        entry = data[6 + 16 * i : 22 + 16 * i]
+        if (entry[0] or 256) == size:
+            length = int.from_bytes(entry[8:12], "little")
+            offset = int.from_bytes(entry[12:16], "little")
+            return data[offset : offset + length]
+    raise AssertionError(f"no {size} px picture in {path}")
+
+
+def xpm_pixels(path):
+    """The RGBA bytes of one of the program's XPM pictures (one character a pixel)."""
+    with open(path, encoding="ascii") as f:
+        rows = re.findall(r'"([^"]*)"', f.read())
+    width, height, colours, _ = (int(v) for v in rows[0].split())
+    palette = {}
+    for entry in rows[1 : 1 + colours]:
+        value = entry[1:].split()[-1]
+        palette[entry[0]] = b"\0\0\0\0" if value == "None" else bytes.fromhex(value[1:]) + b"\xff"
+    return b"".join(palette[c] for row in rows[1 + colours : 1 + colours + height] for c in row)
+
+
 class PortableTest(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="lumivex-zip-")
@@ -526,6 +556,25 @@ class PortableTest(unittest.TestCase):
         self.assertEqual(
             sorted(int(s) for s in re.findall(r"--width=(\d+)", sizes.stdout)), [16, 32, 48, 256]
         )
+        # The small sizes are the pixel art drawn for them, pixel for pixel, not a smoothed
+        # downscale nor the 32 px art on a margin.
+        for size, art in [(16, "ProgramIcon16.xpm"), (32, "ProgramIcon.xpm"), (48, "ProgramIcon48.xpm")]:
+            with self.subTest(f"{size} px"):
+                png = os.path.join(self.work, f"{size}.png")
+                with open(png, "wb") as f:
+                    f.write(ico_picture(ico, size))
+                rgba = subprocess.run(
+                    ["convert", png, "-depth", "8", "rgba:-"], capture_output=True, check=True
+                ).stdout
+                wanted = xpm_pixels(os.path.join(ART, art))
+                self.assertEqual(len(rgba), len(wanted))
+                differ = [
+                    i // 4
+                    for i in range(0, len(wanted), 4)
+                    if rgba[i : i + 4] != wanted[i : i + 4]
+                    and (rgba[i + 3] != 0 or wanted[i + 3] != 0)
+                ]
+                self.assertEqual(differ[:5], [], f"pixels that differ from {art}")
         # Type 16 is the version: the strings are UTF-16 after their names.
         version = subprocess.run(
             ["wrestool", "-x", "--raw", "-t16", exe], capture_output=True, check=True
