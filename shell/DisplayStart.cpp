@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #define LUMIVEX_X_AND_WAYLAND 1
+#include <climits>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -65,9 +68,15 @@ bool XAnswers(const std::string& display) {
 
 #ifdef LUMIVEX_X_AND_WAYLAND
 /// Whether a compositor listens on the socket a Wayland client would connect to.
-bool WaylandAnswers(const std::string& name) {
-    if (!Variable("WAYLAND_SOCKET").empty())
-        return true; // an inherited connection: nothing to look for
+bool WaylandAnswers(const std::string& name, const std::string& inherited) {
+    if (!inherited.empty()) {
+        // An inherited connection, which the client takes whatever the name: a socket open here.
+        char* end = nullptr;
+        const long fd = std::strtol(inherited.c_str(), &end, 10);
+        struct stat st {};
+        return *end == '\0' && fd >= 0 && fd <= INT_MAX && fstat(int(fd), &st) == 0 &&
+               S_ISSOCK(st.st_mode);
+    }
     std::string path = name;
     if (path.front() != '/') {
         const std::string runtime = Variable("XDG_RUNTIME_DIR");
@@ -107,15 +116,38 @@ bool WaylandPluginInstalled(const std::string& pluginPathArgument) {
 
 QtMessageHandler previousHandler = nullptr;
 
-void StartFailed(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg) {
-        previousHandler(type, context, text);
-        return;
+/// A message Qt gave while the start was held, with copies of what its context points to.
+struct HeldMessage {
+    QtMsgType type;
+    std::string file;
+    int line;
+    std::string function;
+    std::string category;
+    QString text;
+};
+
+enum class Holding { Hold, Drop };
+Holding holding = Holding::Hold;
+std::vector<HeldMessage>* held = nullptr;
+// The platform the start asks Qt for, named in the line if none of it starts.
+std::string askedPlatform;
+
+const char* OrNull(const std::string& s) {
+    return s.empty() ? nullptr : s.c_str();
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // Qt's reasons would stand beside ours, and its advice to reinstall does not apply.
+        if (holding == Holding::Hold)
+            std::fprintf(stderr, "%s\n", NoPlatformStarted(askedPlatform).c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
     }
-    // Qt's own reasons have come as warnings already; its advice to reinstall does not apply.
-    std::fprintf(stderr, "%s\n", NoPlatformStarted().c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
+    if (holding == Holding::Hold)
+        held->push_back({type, context.file ? context.file : "", context.line,
+                         context.function ? context.function : "",
+                         context.category ? context.category : "", text});
 }
 
 } // namespace
@@ -130,7 +162,8 @@ DisplaySurroundings LookAround(int argc, char** argv) {
     if (s.waylandDisplay.empty())
         s.waylandDisplay = "wayland-0"; // what a Wayland client connects to without it
 #ifdef LUMIVEX_X_AND_WAYLAND
-    s.waylandAnswers = WaylandAnswers(s.waylandDisplay);
+    s.waylandSocket = Variable("WAYLAND_SOCKET");
+    s.waylandAnswers = WaylandAnswers(s.waylandDisplay, s.waylandSocket);
 #endif
     s.waylandPluginInstalled =
         s.waylandAnswers && WaylandPluginInstalled(Argument(argc, argv, "platformpluginpath"));
@@ -160,12 +193,38 @@ void EndDisplayProbe() {
 #endif
 }
 
-PlatformFailureGuard::PlatformFailureGuard() {
-    previousHandler = qInstallMessageHandler(StartFailed);
+StartGuard::StartGuard(int argc, char** argv) {
+    askedPlatform = Argument(argc, argv, "platform");
+    if (askedPlatform.empty())
+        askedPlatform = Variable("QT_QPA_PLATFORM");
+    holding = Holding::Hold;
+    held = new std::vector<HeldMessage>;
+    previousHandler = qInstallMessageHandler(HoldMessage);
 }
 
-PlatformFailureGuard::~PlatformFailureGuard() {
+StartGuard::~StartGuard() {
+    if (held)
+        Started();
+}
+
+void StartGuard::Started() {
+    if (!held)
+        return;
     qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& m : *held) {
+        const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function),
+                                         OrNull(m.category));
+        previousHandler(m.type, context, m.text);
+    }
+    delete std::exchange(held, nullptr);
+}
+
+void StartGuard::Failed(const std::string& line) {
+    holding = Holding::Drop;
+    if (held)
+        held->clear();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace shell

@@ -91,13 +91,24 @@ int Run(int argc, char** argv) {
     // Without a display Qt would abort, which desktops record as a crash.
     if (!PrepareDisplay(argc, argv))
         return 1;
-    auto guard = std::make_unique<PlatformFailureGuard>();
+    // Made first, it outlives the application, whose end after a failed start is quiet too.
+    StartGuard start(argc, argv);
     QApplication app(argc, argv);
-    guard.reset();
     EndDisplayProbe();
+    // Platforms that start without a screen, or without windows for widgets, fail only later.
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    if (!QGuiApplication::primaryScreen()) {
+        start.Failed(NoScreen(platform));
+        return 1;
+    }
+    if (!DrawsWidgets(platform)) {
+        start.Failed(NoWindowShown(platform));
+        return 1;
+    }
     ConfigureApplication();
     Program program;
     program.Show();
+    start.Started();
     return QApplication::exec();
 }
 

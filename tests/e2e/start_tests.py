@@ -22,7 +22,14 @@ import unittest
 
 import desktop
 from desktop import Desktop, wait_for
-from program_tests import ABOUT_TITLE, ARTIFACTS, MAIN_TITLE, PROGRAM, MainWindow, is_quotes_title
+from program_tests import (
+    ABOUT_TITLE,
+    ARTIFACTS,
+    MAIN_TITLE,
+    PROGRAM,
+    MainWindow,
+    is_quotes_title,
+)
 
 WESTON = "weston"
 WAYLAND_SOCKET = "wayland-lumivex"
@@ -107,14 +114,29 @@ class StartTest(unittest.TestCase):
 
 
 class NoDisplayTest(StartTest):
-    def start(self, **variables):
+    def start(self, pass_fds=(), **variables):
         env = self.desktop.environment()
         for name, value in variables.items():
             env[name] = value
         done = subprocess.run(
-            [PROGRAM], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=START_LIMIT
+            [PROGRAM],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=START_LIMIT,
+            pass_fds=pass_fds,
         )
         return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def says_in_one_line(self, russian, english, pass_fds=(), **variables):
+        code, out, err = self.start(pass_fds, **variables)
+        self.assertEqual(code, 1, err)
+        self.assertEqual(out, "")
+        self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertTrue(err.startswith("Lumivex: не удаётся открыть окно"), err)
+        self.assertIn(russian, err)
+        self.assertIn("Cannot open a window", err)
+        self.assertIn(english, err)
 
     def test_without_a_display_it_says_what_is_missing_and_ends_with_status_1(self):
         display = f":{unused_display()}"
@@ -132,26 +154,41 @@ class NoDisplayTest(StartTest):
                 "на платформе «wayland»: Wayland-композитор «wayland-0» не найден",
                 'on the platform "wayland": no Wayland compositor at "wayland-0"',
             ),
+            (
+                "a WAYLAND_SOCKET that names no open file",
+                {"WAYLAND_SOCKET": "99"},
+                "WAYLAND_SOCKET «99» не является соединением с Wayland",
+                'WAYLAND_SOCKET "99" is no Wayland connection',
+            ),
         ]
         for name, variables, russian, english in rows:
             with self.subTest(name):
-                code, out, err = self.start(**variables)
-                self.assertEqual(code, 1, err)
-                self.assertEqual(out, "")
-                self.assertEqual(len(err.splitlines()), 1, err)
-                self.assertTrue(err.startswith("Lumivex: не удаётся открыть окно"), err)
-                self.assertIn(russian, err)
-                self.assertIn("Cannot open a window", err)
-                self.assertIn(english, err)
+                self.says_in_one_line(russian, english, **variables)
+        with self.subTest("a WAYLAND_SOCKET that names a file, not a socket"):
+            with open(os.path.join(self.desktop.work, "not-a-socket"), "w") as f:
+                fd = str(f.fileno())
+                self.says_in_one_line(
+                    f"WAYLAND_SOCKET «{fd}» не является соединением с Wayland",
+                    f'WAYLAND_SOCKET "{fd}" is no Wayland connection',
+                    pass_fds=(f.fileno(),),
+                    WAYLAND_SOCKET=fd,
+                )
 
-    def test_a_platform_qt_cannot_start_ends_with_status_1_not_an_abort(self):
-        code, _, err = self.start(QT_QPA_PLATFORM="nosuchplatform")
-        self.assertEqual(code, 1, err)
-        self.assertIn('platform plugin "nosuchplatform"', err, "Qt's own reason comes first")
-        last = err.splitlines()[-1]
-        self.assertTrue(last.startswith("Lumivex: не удаётся открыть окно"), err)
-        self.assertIn("no Qt platform plugin would start", last)
-        self.assertNotIn("Reinstalling", err)
+    def test_a_platform_that_cannot_show_a_window_ends_with_status_1_and_one_line(self):
+        # Qt's own lines, its abort, or a start that runs on with nothing to see are not for the
+        # user: the program's one line says which platform failed, and how.
+        no_framebuffer = os.path.join(self.desktop.work, "no-framebuffer")
+        rows = [
+            ("a platform Qt does not have", "nosuchplatform", "no Qt platform plugin would start"),
+            ("a framebuffer that is not there", f"linuxfb:fb={no_framebuffer}", "it has no screen"),
+            ("a platform for Vulkan alone", "vkkhrdisplay", "it cannot show the program's windows"),
+        ]
+        for name, platform, english in rows:
+            with self.subTest(name):
+                plugin = platform.split(":")[0]
+                self.says_in_one_line(
+                    f"на платформе «{plugin}»", english, QT_QPA_PLATFORM=platform
+                )
 
 
 class PlatformChoiceTest(StartTest):
