@@ -152,6 +152,20 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
+void LeaveNoSessionBusBehind() {
+#ifdef LUMIVEX_X_AND_WAYLAND
+    if (!Variable("DBUS_SESSION_BUS_ADDRESS").empty())
+        return;
+    // The user's bus of a systemd or elogind session, which D-Bus finds without the variable.
+    const std::string runtime = Variable("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!runtime.empty() && stat((runtime + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        return;
+    // An address of no transport: asking for the bus fails at once instead of autolaunching.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+#endif
+}
+
 DisplaySurroundings LookAround(int argc, char** argv) {
     DisplaySurroundings s;
     s.platformVariable = Variable("QT_QPA_PLATFORM");

@@ -18,6 +18,10 @@ bool PrepareDisplay(int argc, char** argv);
 /// the QApplication exists, so that the server never sees its last client leave in between.
 void EndDisplayProbe();
 
+/// With no session bus to be found, keeps D-Bus from starting one on demand when Qt asks for
+/// it: an autolaunched bus writes under the home folder and outlives the program.
+void LeaveNoSessionBusBehind();
+
 /// From its making until the start is told ended, Qt's messages are held back, so that a start
 /// that fails says why in the program's one line alone and ends with status 1, Qt's own abort
 /// included; a start that succeeds passes them on in their order.

@@ -91,6 +91,7 @@ int Run(int argc, char** argv) {
     // Without a display Qt would abort, which desktops record as a crash.
     if (!PrepareDisplay(argc, argv))
         return 1;
+    LeaveNoSessionBusBehind();
     // Made first, it outlives the application, whose end after a failed start is quiet too.
     StartGuard start(argc, argv);
     QApplication app(argc, argv);

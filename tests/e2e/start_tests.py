@@ -25,6 +25,7 @@ from desktop import Desktop, wait_for
 from program_tests import (
     ABOUT_TITLE,
     ARTIFACTS,
+    CLOSE_LIMIT,
     MAIN_TITLE,
     PROGRAM,
     MainWindow,
@@ -189,6 +190,50 @@ class NoDisplayTest(StartTest):
                 self.says_in_one_line(
                     f"на платформе «{plugin}»", english, QT_QPA_PLATFORM=platform
                 )
+
+
+class NoSessionBusTest(StartTest):
+    """A bare X session has no session bus; D-Bus would start one for the program's asking, in
+    processes that outlive it and with files in the home folder."""
+
+    def test_without_a_session_bus_it_starts_none_and_writes_nothing(self):
+        d = self.desktop
+        d.start()
+        home = tempfile.mkdtemp(prefix="lumivex-home-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        d.launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": home})
+        main = MainWindow(d)
+        d.close(main.window)
+        self.assertEqual(d.wait_for_exit(CLOSE_LIMIT), 0, d.program_output())
+        left = processes_with(f"HOME={home}")
+        for pid in left:
+            self.addCleanup(kill, pid)
+        self.assertEqual(left, {}, "processes the program left behind")
+        written = [os.path.relpath(os.path.join(r, f), home) for r, ds, fs in os.walk(home)
+                   for f in ds + fs]
+        self.assertEqual(written, [], "files the program wrote in its home folder")
+
+
+def processes_with(variable):
+    """The processes, by id with their command lines, whose environment holds `variable`."""
+    found = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if variable.encode() not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                found[int(pid)] = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+    return found
+
+
+def kill(pid):
+    try:
+        os.kill(pid, 15)
+    except OSError:
+        pass
 
 
 class PlatformChoiceTest(StartTest):
