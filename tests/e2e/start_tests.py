@@ -32,6 +32,7 @@ from program_tests import (
     is_quotes_title,
 )
 
+START_TO_QUIT = os.environ.get("LUMIVEX_START_TO_QUIT")
 WESTON = "weston"
 WAYLAND_SOCKET = "wayland-lumivex"
 # Qt names the platform plugin it loads when its plugin loading logs at the debug level.
@@ -262,6 +263,23 @@ class PlatformChoiceTest(StartTest):
         d.launch({"QT_QPA_PLATFORM": "wayland", **wayland, **PLUGIN_LOG})
         self.runs_on("wayland")
         self.assertIsNone(d.shown(MAIN_TITLE), "a window on the X server")
+
+
+class WaylandQuitTest(StartTest):
+    def test_a_session_on_wayland_quits_with_status_0(self):
+        # The program as main.cpp runs it, with a short session played inside, to its quitting:
+        # in the sanitizer build every leak and error ends it with another status.
+        if not START_TO_QUIT or not os.access(START_TO_QUIT, os.X_OK):
+            self.fail(f"LUMIVEX_START_TO_QUIT must name the start-to-quit program, not "
+                      f"{START_TO_QUIT!r}")
+        env = self.desktop.environment()
+        env.update(self.start_compositor())
+        # Whole stacks, by which the Mesa driver's block is known once the driver is unloaded.
+        env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0"
+        done = subprocess.run(
+            [START_TO_QUIT], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
+        )
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace")[-4000:])
 
 
 class SmallScreenTest(StartTest):
