@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 #ifdef LUMIVEX_XCB
+#include <fstream>
+#include <pwd.h>
 #include <xcb/xcb.h>
 #endif
 
@@ -67,6 +69,53 @@ bool XAnswers(const std::string& display) {
 }
 
 #ifdef LUMIVEX_X_AND_WAYLAND
+/// The address of the session bus that D-Bus autolaunched for this user on the X display that
+/// answered: dbus-launch publishes it on the owner of an X selection named after the user and
+/// the machine. Empty when there is none.
+std::string AutolaunchedBus() {
+#ifdef LUMIVEX_XCB
+    if (!probe)
+        return {};
+    std::string machine;
+    for (const char* file : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
+        std::ifstream in(file);
+        if (in >> machine)
+            break;
+    }
+    const passwd* user = getpwuid(getuid());
+    if (machine.empty() || !user)
+        return {};
+    auto atom = [](const std::string& name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            probe, xcb_intern_atom(probe, 1, uint16_t(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    const xcb_atom_t selection =
+        atom("_DBUS_SESSION_BUS_SELECTION_" + std::string(user->pw_name) + "_" + machine);
+    const xcb_atom_t property = atom("_DBUS_SESSION_BUS_ADDRESS");
+    if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
+        return {};
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(probe, xcb_get_selection_owner(probe, selection), nullptr);
+    const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(owner);
+    if (window == XCB_WINDOW_NONE)
+        return {};
+    xcb_get_property_reply_t* value = xcb_get_property_reply(
+        probe, xcb_get_property(probe, 0, window, property, XCB_ATOM_STRING, 0, 1024), nullptr);
+    std::string address;
+    if (value && value->format == 8)
+        address.assign(static_cast<const char*>(xcb_get_property_value(value)),
+                       std::size_t(xcb_get_property_value_length(value)));
+    std::free(value);
+    return address.substr(0, address.find('\0'));
+#else
+    return {};
+#endif
+}
+
 /// Whether a compositor listens on the socket a Wayland client would connect to.
 bool WaylandAnswers(const std::string& name, const std::string& inherited) {
     if (!inherited.empty()) {
@@ -161,8 +210,13 @@ void LeaveNoSessionBusBehind() {
     struct stat st {};
     if (!runtime.empty() && stat((runtime + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
         return;
-    // An address of no transport: asking for the bus fails at once instead of autolaunching.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // A bus that another program of this X session autolaunched (a screen reader's, say) is the
+    // one to share, and joining it starts nothing. Otherwise an address of no transport makes
+    // asking for the bus fail at once instead of autolaunching one.
+    std::string address = AutolaunchedBus();
+    if (address.empty())
+        address = "disabled:";
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 #endif
 }
 

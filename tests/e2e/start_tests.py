@@ -13,6 +13,7 @@ Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/start_tests.py [TestClas
 """
 
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -197,22 +198,90 @@ class NoSessionBusTest(StartTest):
     """A bare X session has no session bus; D-Bus would start one for the program's asking, in
     processes that outlive it and with files in the home folder."""
 
-    def test_without_a_session_bus_it_starts_none_and_writes_nothing(self):
-        d = self.desktop
-        d.start()
+    def scratch_home(self):
         home = tempfile.mkdtemp(prefix="lumivex-home-")
         self.addCleanup(shutil.rmtree, home, ignore_errors=True)
-        d.launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": home})
-        main = MainWindow(d)
+        return home
+
+    def launch(self, home):
+        self.desktop.launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": home})
+        return MainWindow(self.desktop)
+
+    def quits_leaving_nothing(self, main, home):
+        d = self.desktop
         d.close(main.window)
         self.assertEqual(d.wait_for_exit(CLOSE_LIMIT), 0, d.program_output())
         left = processes_with(f"HOME={home}")
         for pid in left:
             self.addCleanup(kill, pid)
         self.assertEqual(left, {}, "processes the program left behind")
-        written = [os.path.relpath(os.path.join(r, f), home) for r, ds, fs in os.walk(home)
-                   for f in ds + fs]
+        written = [
+            os.path.relpath(os.path.join(root, f), home)
+            for root, folders, files in os.walk(home)
+            for f in folders + files
+        ]
         self.assertEqual(written, [], "files the program wrote in its home folder")
+
+    def test_without_a_session_bus_it_starts_none_and_writes_nothing(self):
+        self.desktop.start()
+        home = self.scratch_home()
+        self.quits_leaving_nothing(self.launch(home), home)
+
+    def test_it_joins_the_bus_another_program_autolaunched_on_the_display(self):
+        # As a screen reader started in the same bare session would have it, with a home of its
+        # own: the program is to be heard through that bus, and start no other.
+        d = self.desktop
+        d.start()
+        other = self.scratch_home()
+        env = d.environment()
+        env.pop("DBUS_SESSION_BUS_ADDRESS")
+        env["HOME"] = other
+        launched = subprocess.run(
+            ["dbus-launch", f"--autolaunch={machine_id()}", "--sh-syntax", "--close-stderr"],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=START_LIMIT,
+            check=True,
+        ).stdout.decode()
+        for pid in processes_with(f"HOME={other}"):
+            self.addCleanup(kill, pid)
+        address = re.search(r"DBUS_SESSION_BUS_ADDRESS='([^']*)'", launched).group(1)
+        home = self.scratch_home()
+        main = self.launch(home)
+        wait_for("the program on the bus", lambda: d.program.pid in bus_clients(address))
+        self.quits_leaving_nothing(main, home)
+
+
+def machine_id():
+    for path in ("/var/lib/dbus/machine-id", "/etc/machine-id"):
+        try:
+            with open(path) as f:
+                return f.read().strip()
+        except OSError:
+            continue
+    raise AssertionError("this machine has no D-Bus machine id")
+
+
+def bus_clients(address):
+    """The process ids of the clients of the bus at `address`."""
+
+    def ask(*args):
+        return subprocess.run(
+            ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", *args],
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=START_LIMIT,
+        ).stdout.decode()
+
+    pids = set()
+    for name in re.findall(r'"(:[0-9.]+)"', ask("org.freedesktop.DBus.ListNames")):
+        found = re.search(r"uint32 (\d+)",
+                          ask("org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}"))
+        if found:
+            pids.add(int(found.group(1)))
+    return pids
 
 
 def processes_with(variable):
