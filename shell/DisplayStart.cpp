@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -176,6 +178,8 @@ struct HeldMessage {
 };
 
 enum class Holding { Hold, Drop };
+// Qt's own threads (D-Bus, for one) may give messages while the start holds them.
+std::mutex holdingLock;
 Holding holding = Holding::Hold;
 std::vector<HeldMessage>* held = nullptr;
 // The platform the start asks Qt for, named in the line if none of it starts.
@@ -186,6 +190,7 @@ const char* OrNull(const std::string& s) {
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard lock(holdingLock);
     if (type == QtFatalMsg) {
         // Qt's reasons would stand beside ours, and its advice to reinstall does not apply.
         if (holding == Holding::Hold)
@@ -193,7 +198,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (holding == Holding::Hold)
+    if (holding == Holding::Hold && held)
         held->push_back({type, context.file ? context.file : "", context.line,
                          context.function ? context.function : "",
                          context.category ? context.category : "", text});
@@ -271,23 +276,27 @@ StartGuard::StartGuard(int argc, char** argv) {
 }
 
 StartGuard::~StartGuard() {
-    if (held)
-        Started();
+    Started();
 }
 
 void StartGuard::Started() {
-    if (!held)
-        return;
-    qInstallMessageHandler(previousHandler);
-    for (const HeldMessage& m : *held) {
+    std::unique_ptr<std::vector<HeldMessage>> messages;
+    {
+        const std::lock_guard lock(holdingLock);
+        if (!held)
+            return;
+        qInstallMessageHandler(previousHandler);
+        messages.reset(std::exchange(held, nullptr));
+    }
+    for (const HeldMessage& m : *messages) {
         const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function),
                                          OrNull(m.category));
         previousHandler(m.type, context, m.text);
     }
-    delete std::exchange(held, nullptr);
 }
 
 void StartGuard::Failed(const std::string& line) {
+    const std::lock_guard lock(holdingLock);
     holding = Holding::Drop;
     if (held)
         held->clear();
