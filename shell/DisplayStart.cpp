@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,28 +178,47 @@ struct HeldMessage {
     QString text;
 };
 
-enum class Holding { Hold, Drop };
 // Qt's own threads (D-Bus, for one) may give messages while the start holds them.
 std::mutex holdingLock;
-Holding holding = Holding::Hold;
 std::vector<HeldMessage>* held = nullptr;
 // The platform the start asks Qt for, named in the line if none of it starts.
 std::string askedPlatform;
+// Whether the QApplication exists, its platform started.
+std::atomic<bool> applicationMade = false;
 
 const char* OrNull(const std::string& s) {
     return s.empty() ? nullptr : s.c_str();
 }
 
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::lock_guard lock(holdingLock);
-    if (type == QtFatalMsg) {
-        // Qt's reasons would stand beside ours, and its advice to reinstall does not apply.
-        if (holding == Holding::Hold)
-            std::fprintf(stderr, "%s\n", NoPlatformStarted(askedPlatform).c_str());
-        std::fflush(stderr);
-        std::_Exit(1);
+/// Ends the holding: Qt's handler is back, and the messages held go to it in their order.
+void PassOnHeld() {
+    std::unique_ptr<std::vector<HeldMessage>> messages;
+    {
+        const std::lock_guard lock(holdingLock);
+        if (!held)
+            return;
+        qInstallMessageHandler(previousHandler);
+        messages.reset(std::exchange(held, nullptr));
     }
-    if (holding == Holding::Hold && held)
+    for (const HeldMessage& m : *messages) {
+        const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function),
+                                         OrNull(m.category));
+        previousHandler(m.type, context, m.text);
+    }
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // Qt giving up on every platform plugin; its advice to reinstall does not apply.
+        if (!applicationMade)
+            StartGuard::Fail(NoPlatformStarted(askedPlatform));
+        // Any later end is the program's own fault, and told as Qt tells it.
+        PassOnHeld();
+        previousHandler(type, context, text);
+        return;
+    }
+    const std::lock_guard lock(holdingLock);
+    if (held)
         held->push_back({type, context.file ? context.file : "", context.line,
                          context.function ? context.function : "",
                          context.category ? context.category : "", text});
@@ -270,38 +290,29 @@ StartGuard::StartGuard(int argc, char** argv) {
     askedPlatform = Argument(argc, argv, "platform");
     if (askedPlatform.empty())
         askedPlatform = Variable("QT_QPA_PLATFORM");
-    holding = Holding::Hold;
+    applicationMade = false;
     held = new std::vector<HeldMessage>;
     previousHandler = qInstallMessageHandler(HoldMessage);
 }
 
 StartGuard::~StartGuard() {
-    Started();
+    PassOnHeld();
+}
+
+void StartGuard::ApplicationMade() {
+    applicationMade = true;
 }
 
 void StartGuard::Started() {
-    std::unique_ptr<std::vector<HeldMessage>> messages;
-    {
-        const std::lock_guard lock(holdingLock);
-        if (!held)
-            return;
-        qInstallMessageHandler(previousHandler);
-        messages.reset(std::exchange(held, nullptr));
-    }
-    for (const HeldMessage& m : *messages) {
-        const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function),
-                                         OrNull(m.category));
-        previousHandler(m.type, context, m.text);
-    }
+    PassOnHeld();
 }
 
-void StartGuard::Failed(const std::string& line) {
-    const std::lock_guard lock(holdingLock);
-    holding = Holding::Drop;
-    if (held)
-        held->clear();
+void StartGuard::Fail(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+    // The platform Qt half started is left as it is: tearing it down would only give its own
+    // messages and leaks, and nothing of the program's is there to keep.
+    std::_Exit(1);
 }
 
 } // namespace shell

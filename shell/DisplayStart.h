@@ -23,8 +23,8 @@ void EndDisplayProbe();
 void LeaveNoSessionBusBehind();
 
 /// From its making until the start is told ended, Qt's messages are held back, so that a start
-/// that fails says why in the program's one line alone and ends with status 1, Qt's own abort
-/// included; a start that succeeds passes them on in their order.
+/// that fails says why in the program's one line alone and ends with status 1, Qt's abort for
+/// want of a platform included; a start that succeeds passes them on in their order.
 class StartGuard {
 public:
     /// `argc` and `argv` as Qt gets them, for the platform they ask for.
@@ -33,10 +33,14 @@ public:
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
 
+    /// The QApplication is made: Qt's giving up from now on is no longer a platform's failure
+    /// to start, and is told as Qt tells it.
+    void ApplicationMade();
     /// The start went well: the messages held so far go on, and every later one with them.
     void Started();
-    /// The start failed: `line` is told, and Qt's messages, held and later, are dropped.
-    void Failed(const std::string& line);
+    /// The start failed: `line` is told, Qt's held messages are dropped, and the program ends
+    /// with status 1 at once.
+    [[noreturn]] static void Fail(const std::string& line);
 };
 
 } // namespace shell

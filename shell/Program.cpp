@@ -92,20 +92,16 @@ int Run(int argc, char** argv) {
     if (!PrepareDisplay(argc, argv))
         return 1;
     LeaveNoSessionBusBehind();
-    // Made first, it outlives the application, whose end after a failed start is quiet too.
     StartGuard start(argc, argv);
     QApplication app(argc, argv);
+    start.ApplicationMade();
     EndDisplayProbe();
     // Platforms that start without a screen, or without windows for widgets, fail only later.
     const std::string platform = QGuiApplication::platformName().toStdString();
-    if (!QGuiApplication::primaryScreen()) {
-        start.Failed(NoScreen(platform));
-        return 1;
-    }
-    if (!DrawsWidgets(platform)) {
-        start.Failed(NoWindowShown(platform));
-        return 1;
-    }
+    if (!QGuiApplication::primaryScreen())
+        StartGuard::Fail(NoScreen(platform));
+    if (!DrawsWidgets(platform))
+        StartGuard::Fail(NoWindowShown(platform));
     ConfigureApplication();
     Program program;
     program.Show();
