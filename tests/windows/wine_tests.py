@@ -34,6 +34,9 @@ ZIP = os.environ.get("LUMIVEX_ZIP")
 INSTALLER = os.environ.get("LUMIVEX_INSTALLER")
 PREFIX = os.environ.get("LUMIVEX_WINE_PREFIX")
 
+# The start time's label in the main window's client area: left, top, width, height.
+START_TIME = (58, 8, 33, 13)
+
 # Wine works the client area out from Windows' frame sizes and the window manager then draws a
 # frame of its own round it, so a window's outer rectangle may be off by these pixels.
 FRAME_SLACK = 4
@@ -84,6 +87,11 @@ class WineDesktop(e2e.Desktop):
     def environment(self):
         env = super().environment()
         env.update(WINE_ENV, WINEPREFIX=self.prefix)
+        # Wine takes the prefix's locale from these: US English, as most Windows systems have it,
+        # whose long time ("4:12:35 PM") is wider than the start time's label.
+        for name in [n for n in env if n.startswith("LC_")]:
+            del env[name]
+        env["LANG"] = "en_US.UTF-8"
         return env
 
     def launch(self, extra_env=None, program=None):
@@ -207,6 +215,38 @@ class WindowsTest(WineTest, program_tests.WindowsTest):
         # window.
         time.sleep(program_tests.SETTLE)
         self.assertEqual(d.active(), main.window.wid)
+        self.check_start_time(main)
+
+    def check_start_time(self, main):
+        """The start time shows whole fields in its label, as they fit: in US English the hours
+        and minutes, one colon, not "4:12:3" cut from "4:12:35 PM"."""
+        shot = self.desktop.shot()
+        x, y = main.at(*START_TIME[:2])
+        width, height = START_TIME[2:]
+
+        def ink(px, py):
+            r, g, b = shot.pixel(px, py)
+            return b > r + 40 and r < 200  # the blue of the text, however smoothed
+
+        columns = [[py for py in range(height) if ink(x + px, y + py)] for px in range(width)]
+        glyphs, current = [], []
+        for rows in columns + [[]]:
+            if rows:
+                current.append(rows)
+            elif current:
+                glyphs.append(current)
+                current = []
+        self.assertTrue(glyphs, "no start time in its label")
+
+        def is_colon(glyph):
+            rows = sorted({r for column in glyph for r in column})
+            gaps = sum(1 for a, b in zip(rows, rows[1:]) if b > a + 1)
+            return len(glyph) <= 2 and gaps == 1
+
+        colons = sum(1 for g in glyphs if is_colon(g))
+        text = " ".join("colon" if is_colon(g) else f"{len(g)}px" for g in glyphs)
+        self.assertEqual(colons, 1, f"the start time's fields: {text}")
+        self.assertEqual(columns[-1], [], f"the start time runs into its label's edge: {text}")
 
 
 class TrialTest(WineTest, program_tests.TrialTest):
