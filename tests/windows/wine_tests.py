@@ -364,6 +364,29 @@ class TaskBarTest(OneButton, WineTest):
         t = main.trial(lambda: d.key("6"))
         self.assertEqual((t.side, t.width), ("black", 2))
 
+        e2e._stop(cover)
+        d.window_gone("cover")
+
+        # Minimising the main window puts the whole program into its button, which brings it
+        # back: the main window alone would have no entry to come back through. (metacity lets
+        # no window that belongs to another be minimised, and Wine types an owned window as a
+        # dialog, whose maximising metacity takes away too.)
+        if d.wm_name == "metacity":
+            d.close(main.window)
+            self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
+            return
+        d.run("xdotool", "windowminimize", str(main.window.wid))
+        d.window_gone(MAIN_TITLE)
+        d.window_gone(is_quotes_title)
+        entries = [w.title() for w in d.all_windows() if not skips_task_bar(d, w)]
+        self.assertEqual(entries, [APPLICATION_TITLE], "the task bar's entries when minimised")
+        d.activate(entry)
+        main = FramedMainWindow(d)
+        d.window(is_quotes_title)
+        d.activated(main.window)
+        t = main.trial(lambda: d.key("4"))
+        self.assertEqual((t.side, t.width), ("white", 2))
+
         d.close(main.window)
         self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
 
