@@ -14,6 +14,7 @@
 #include "ui/ProgramIcon.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
@@ -55,11 +56,20 @@ public:
     HWND hwnd() const { return hwnd_; }
 
     std::function<void()> activated;
+    std::function<void()> closeRequested;
 
 protected:
     void focusInEvent(QFocusEvent*) override {
         if (activated)
             activated();
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        // "Close" of the button's menu closes the program, as its main window's title bar does;
+        // the owner itself stays until then.
+        event->ignore();
+        if (closeRequested)
+            closeRequested();
     }
 
 private:
@@ -78,6 +88,10 @@ struct TaskBar::Owner : QAbstractNativeEventFilter {
                 if (Form* form = target())
                     form->activateWindow();
             });
+        };
+        window.closeRequested = [this] {
+            if (!forms.empty())
+                forms.front()->close();
         };
         QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &window,
                          [this](QWindow* focused) {

@@ -31,7 +31,8 @@ public:
     enum class Button { Own, None };
 
     /// Makes `form`, which must outlive this, one of the program's windows; the first added is
-    /// the one the activation goes to when none had it yet.
+    /// the one the activation goes to when none had it yet, and the one that closing the
+    /// button closes.
     void add(Form& form, Button button);
 
 private:

@@ -8,6 +8,9 @@
 //                                   the screen and the window's title
 //   lumivex_window_report cover     a window that covers the screen and takes the activation,
 //                                   until the process is ended
+//   lumivex_window_report close TITLE
+//                                   "Close" from the task bar's menu of the shown window without
+//                                   an owner that bears TITLE
 // Fields are separated by tabs; titles are UTF-8.
 
 #include <algorithm>
@@ -115,10 +118,27 @@ int cover() {
     return 0;
 }
 
+int close(const char* title) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, title, -1, nullptr, 0);
+    std::wstring wanted(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, title, -1, wanted.data(), n);
+    wanted.resize(wcslen(wanted.c_str()));
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t buffer[512] = {};
+        GetWindowTextW(h, buffer, 512);
+        if (IsWindowVisible(h) && !GetWindow(h, GW_OWNER) && wanted == buffer) {
+            PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "no shown window without an owner titled %s\n", title);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string what = argc == 2 ? argv[1] : "";
+    const std::string what = argc >= 2 ? argv[1] : "";
     int code = 2;
     if (what == "windows") {
         EnumWindows(listWindow, 0);
@@ -127,8 +147,10 @@ int main(int argc, char** argv) {
         code = taskbar();
     } else if (what == "cover") {
         code = cover();
+    } else if (what == "close" && argc == 3) {
+        code = close(argv[2]);
     } else {
-        std::fprintf(stderr, "usage: %s windows|taskbar|cover\n", argv[0]);
+        std::fprintf(stderr, "usage: %s windows|taskbar|cover|close TITLE\n", argv[0]);
     }
     std::fflush(stdout);
     return code;

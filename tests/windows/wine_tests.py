@@ -387,7 +387,9 @@ class TaskBarTest(OneButton, WineTest):
         t = main.trial(lambda: d.key("4"))
         self.assertEqual((t.side, t.width), ("white", 2))
 
-        d.close(main.window)
+        # "Close" of the button's menu ends the program, as the main window's title bar does.
+        done = d.wine(REPORT, "close", APPLICATION_TITLE, display=True)
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
         self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
 
 
