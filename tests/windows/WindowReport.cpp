@@ -46,8 +46,11 @@ std::string styles(HWND hwnd) {
                              std::pair{DWORD(WS_EX_TOOLWINDOW), "TOOLWINDOW"},
                              std::pair{DWORD(WS_EX_NOACTIVATE), "NOACTIVATE"},
                              std::pair{DWORD(WS_EX_TOPMOST), "TOPMOST"}})
-        if (ex & bit)
-            out += (out.empty() ? "" : ",") + std::string(name);
+        if (ex & bit) {
+            if (!out.empty())
+                out += ',';
+            out += name;
+        }
     return out.empty() ? "-" : out;
 }
 
