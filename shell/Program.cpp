@@ -13,6 +13,7 @@
 #include "ui/Fonts.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
+#include "ui/TaskBar.h"
 #include "ui/TimeOfDay.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ Program::Program(trials::RandomSource& random)
 }
 
 void Program::Build() {
+    taskBar_ = std::make_unique<ui::TaskBar>(QStringLiteral("Lumivex"));
     // The windows in their fixed order. The main window's creation ends in its FormCreate,
     // which starts the practice run: the run and the timers' links are attached to it first.
     form1_ = std::make_unique<TForm1>();
@@ -59,6 +61,13 @@ void Program::Build() {
     form3_->setOwner(*form1_);
     form4_->setOwner(*form1_);
     form6_->setOwner(*form1_);
+    // The program's one button; the results stand in for the main window while it is hidden.
+    using Button = ui::TaskBar::Button;
+    taskBar_->add(*form1_, Button::Own);
+    taskBar_->add(*form2_, Button::Own);
+    taskBar_->add(*form3_, Button::None);
+    taskBar_->add(*form4_, Button::None);
+    taskBar_->add(*form6_, Button::None);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);

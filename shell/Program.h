@@ -13,6 +13,10 @@ class TForm3;
 class TForm4;
 class TForm6;
 
+namespace ui {
+class TaskBar;
+} // namespace ui
+
 namespace shell {
 
 class QuotesLink;
@@ -47,6 +51,8 @@ private:
     // Declared in the order of building, so that each goes before what it refers to.
     std::unique_ptr<trials::RandomSource> ownRandom_;
     trials::RandomSource& random_;
+    // Before the windows, which it owns on Windows: it goes after them.
+    std::unique_ptr<ui::TaskBar> taskBar_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
