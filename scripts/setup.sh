@@ -35,6 +35,12 @@ packages=(
     # A headless Wayland compositor and Qt's Wayland platform, for the choice of platform.
     weston                         # weston's headless back end: a Wayland display with no screen
     qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
+    # The program played by ear: Orca listening on the accessibility bus, in a D-Bus session of
+    # the test's own; the benchmark's response with the accessibility bus up uses them too.
+    orca                           # the screen reader, whose debug log records what it says
+    at-spi2-core                   # the accessibility bus (at-spi-bus-launcher) and its registry
+    dbus-x11                       # a session bus on X as desktops start it
+    dbus-daemon dbus-bin           # dbus-run-session for a session of its own; dbus-send
     libbenchmark-dev               # Google Benchmark for the core's benchmark
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers
 )

@@ -66,7 +66,7 @@ QString NewTestWords(const trials::PracticeState& state) {
 Announcer::Announcer(trials::PracticeView& view, TForm1& mainWindow)
     : view_(view)
     , mainWindow_(mainWindow)
-    , mainNotice_(mainWindow.client()) {
+    , mainNotice_(&mainWindow) {
     mainWindow_.installEventFilter(this);
     mainWindow_.Label16->installEventFilter(this);
     waitLimit_.setSingleShot(true);
@@ -84,13 +84,13 @@ Announcer::~Announcer() = default;
 
 void Announcer::AttachResults(TForm2& form) {
     results_ = &form;
-    resultsNotice_ = std::make_unique<ui::Notice>(form.client());
+    resultsNotice_ = std::make_unique<ui::Notice>(&form);
     form.installEventFilter(this);
 }
 
 void Announcer::AttachQuotes(TForm6& form) {
     quotes_ = &form;
-    quotesNotice_ = std::make_unique<ui::Notice>(form.client());
+    quotesNotice_ = std::make_unique<ui::Notice>(&form);
     form.installEventFilter(this);
 }
 

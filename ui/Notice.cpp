@@ -62,6 +62,8 @@ Notice::Notice(QWidget* host) {
     messages_.reserve(Messages);
     for (std::size_t i = 0; i < Messages; ++i) {
         auto* message = new Message(line_);
+        // Named before it has anything to say, as every object a screen reader may come upon.
+        message->setAccessibleName(QStringLiteral("Сообщение"));
         prepare(message, QAccessible::Notification);
         message->hide();
         messages_.push_back(message);

@@ -8,9 +8,9 @@
 namespace ui {
 
 /// What a window says to a screen reader unasked, without showing anything: a status line of
-/// no size at the top left of `host`, whose messages are objects of the notification role that
-/// become showing. A screen reader speaks such an object as it appears, whatever has the focus,
-/// and leaves out the role's name for one inside a status bar (see docs/accessibility.md).
+/// no size at the top left of the window `host`, whose messages are objects of the notification
+/// role that become showing. A screen reader speaks such an object as it appears, whatever has the
+/// focus, and leaves out the role's name for one inside a status bar (see docs/accessibility.md).
 /// Nothing is drawn and no input is taken.
 class Notice final : public QObject {
 public:
