@@ -12,6 +12,7 @@
 #include "trials/Practice.h"
 #include "trials/Random.h"
 #include "ui/Fonts.h"
+#include "ui/MenuKeys.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
 #include "ui/TimeOfDay.h"
@@ -68,6 +69,7 @@ void Program::Build() {
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);
+    ui::openMenuBarWithF10(*form1_);
     announcer_->AttachResults(*form2_);
     announcer_->AttachQuotes(*form6_);
     // The main window hides itself at the end of a test; the results take its place.
