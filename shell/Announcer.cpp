@@ -163,10 +163,13 @@ void Announcer::ShowStreak(bool visible) {
         return;
     const trials::PracticeState& state = practice_->State();
     const std::int32_t length = trials::TestLength(state.Mode);
-    if (length != 0 && state.CardCount >= length)
+    if (length != 0 && state.CardCount >= length) {
         lastCard_ = CardWords(state);
-    else
-        mainNotice_.say(CardWords(state));
+        return;
+    }
+    // Once the card is painted: the screen reader asks the program about the message as it
+    // takes it in, and would hold up the paint.
+    QTimer::singleShot(0, this, [this, words = CardWords(state)] { mainNotice_.say(words); });
 }
 
 void Announcer::EndOfTest() {
