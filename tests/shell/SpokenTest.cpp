@@ -88,14 +88,18 @@ void SpokenTest::eachCardIsSaidAsItOpens() {
         PlayTrial(*form1, form1->Button1);
         form1->Button7->click(); // zero the counts again
     }
+    QCoreApplication::processEvents(); // what those cards had to say
     const QString before = announcer().LastSaidInMain();
     typeKeyInto(form1, white ? Qt::Key_4 : Qt::Key_6, white ? "4" : "6");
+    QCoreApplication::processEvents();
     QCOMPARE(announcer().LastSaidInMain(), before); // nothing before the card opens
     form1->Timer1->fire();
-    QTEST(announcer().LastSaidInMain(), "words");
+    QFETCH(QString, words);
+    QTRY_COMPARE(announcer().LastSaidInMain(), words);
     // Covering it says nothing more.
     form1->Timer2->fire();
-    QTEST(announcer().LastSaidInMain(), "words");
+    QCoreApplication::processEvents();
+    QCOMPARE(announcer().LastSaidInMain(), words);
 }
 
 void SpokenTest::theLastCardIsSaidWithTheResultsInTheirWindow() {
@@ -149,6 +153,7 @@ void SpokenTest::aQuotationIsSaidWhenItsWindowKeepsTheKeyboard() {
 
 void SpokenTest::messagesAreNotificationsInAStatusBarOfNoSize() {
     ChooseAndOpen(*form1, form1->Button1);
+    QTRY_VERIFY(!announcer().LastSaidInMain().isEmpty());
     const QString said = announcer().LastSaidInMain();
     QWidget* shown = nullptr;
     for (QWidget* w : form1->findChildren<QWidget*>()) {
