@@ -2,7 +2,8 @@
 # Measures Lumivex beside two floors, each under its own Xvfb: a bare Qt window of the main
 # window's size, and the same window with one line of text (the floor of any window that draws
 # text). Start-up, CPU and instructions to painted, peak memory, idle cost, the first showing of
-# the windows that lay out their text late, the response of the real windows, and the core alone.
+# the windows that lay out their text late, the response of the real windows (also with the Orca
+# screen reader listening, where it is installed), and the core alone.
 # Prints every figure as the median of its runs with min and max, and the ratios Lumivex / text
 # floor and Lumivex / bare window.
 #
