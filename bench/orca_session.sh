@@ -27,7 +27,12 @@ trap cleanup EXIT
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >&2 &
 pids+=($!)
-HOME=$home orca --debug-file="$log" --disable=speech >&2 2>&1 &
+# Orca refuses to start beside any other process of its name owned by the same user, in
+# whatever session (it asks pgrep): this one has a bus of its own, so the answer is "none".
+mkdir -p "$home/bin"
+printf '#!/bin/sh\nexit 1\n' >"$home/bin/pgrep"
+chmod 755 "$home/bin/pgrep"
+HOME=$home PATH=$home/bin:$PATH orca --debug-file="$log" --disable=speech >&2 2>&1 &
 orca=$!
 pids+=($orca)
 

@@ -104,11 +104,19 @@ class OrcaDesktop(Desktop):
         self.bus_launcher = desktop_module._spawn(
             [BUS_LAUNCHER, "--launch-immediately"], self.environment(), self._log("a11y-bus")
         )
+        # Orca refuses to start beside any other process of its name owned by the same user, in
+        # whatever session (it asks pgrep): this one has a bus of its own, so the question is
+        # answered "none" and tests, benchmarks and a user's own Orca run side by side.
+        shim = os.path.join(self.work, "bin")
+        os.makedirs(shim, exist_ok=True)
+        with open(os.path.join(shim, "pgrep"), "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(shim, "pgrep"), 0o755)
+        env = self.environment()
+        env["PATH"] = shim + os.pathsep + env.get("PATH", os.defpath)
         # Speech off: what Orca would say goes to its debug log all the same.
         self.orca = desktop_module._spawn(
-            ["orca", f"--debug-file={self.orca_log}", "--disable=speech"],
-            self.environment(),
-            self._log("orca"),
+            ["orca", f"--debug-file={self.orca_log}", "--disable=speech"], env, self._log("orca")
         )
         # Orca listens once it has registered for the events it speaks; the program's events
         # before that would reach nobody.
