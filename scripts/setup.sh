@@ -11,6 +11,7 @@ if [[ $mode != run && $mode != test ]]; then
 fi
 
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 packages=(
     cmake ninja-build g++          # build tools
@@ -35,28 +36,18 @@ packages=(
     # A headless Wayland compositor and Qt's Wayland platform, for the choice of platform.
     weston                         # weston's headless back end: a Wayland display with no screen
     qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
+    dbus-x11                       # dbus-launch, which a start with no session bus must not autolaunch
     # The program played by ear: Orca listening on the accessibility bus, in a D-Bus session of
-    # the test's own; the benchmark's response with the accessibility bus up uses them too.
+    # the test's own; the benchmark's response with Orca listening uses them too.
     orca                           # the screen reader, whose debug log records what it says
     at-spi2-core                   # the accessibility bus (at-spi-bus-launcher) and its registry
-    dbus-x11                       # a session bus on X as desktops start it
     dbus-daemon dbus-bin           # dbus-run-session for a session of its own; dbus-send
     libbenchmark-dev               # Google Benchmark for the core's benchmark
+    clang-format                   # the layout check of the C++ files
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 if [[ $mode == test ]]; then
     # The Windows build, whose first run builds Qt for Windows, goes on beside the Linux suite

@@ -7,6 +7,7 @@
 #include "trials/PracticeTexts.h"
 
 #include <QEvent>
+#include <optional>
 #include <utility>
 
 namespace shell {
@@ -36,29 +37,28 @@ QString Sentence(const QString& text) {
 
 QString CardWords(const trials::PracticeState& state) {
     const QString colour =
-        state.IsCardBlack() ? QStringLiteral("Чёрная.") : QStringLiteral("Белая.");
+        state.CardIsBlack != 0 ? QStringLiteral("Чёрная.") : QStringLiteral("Белая.");
     return colour +
            (state.IsLastCorrect() ? QStringLiteral(" Угадали.") : QStringLiteral(" Не угадали."));
 }
 
 QString ResultsWords(const trials::PracticeState& state) {
-    const std::int32_t length = trials::TestLength(state.Mode);
-    if (length == 0 || state.CardCount == 0)
+    const std::optional<results::Assessment> a = results::Assess(state);
+    if (!a || state.CardCount == 0)
         return {};
-    const results::Assessment a = results::Assess(state);
     QString words = QStringLiteral("Проверка окончена: %1 из %2, %3. ")
                         .arg(state.RightCount)
                         .arg(state.CardCount)
                         .arg(Share(trials::PercentX100Of(state.RightCount, state.CardCount)));
     words += Sentence(QStringLiteral("Уровень интуиции: ") +
-                      QString::fromUtf8(results::LevelText(a.level)));
-    if (a.inverted)
+                      QString::fromStdString(results::LevelText(a->level)));
+    if (a->inverted)
         words += QStringLiteral(" Счёт в перевёрнутом виде.");
     return words;
 }
 
 QString NewTestWords(const trials::PracticeState& state) {
-    const std::int32_t length = trials::TestLength(state.Mode);
+    const std::int32_t length = trials::TestLength(state.CurrentMode());
     return length == 0 ? QStringLiteral("Счёт обнулён.")
                        : QStringLiteral("Новая проверка: %1 карт.").arg(length);
 }
@@ -162,7 +162,7 @@ void Announcer::ShowStreak(bool visible) {
     if (!std::exchange(opening_, false) || !practice_)
         return;
     const trials::PracticeState& state = practice_->State();
-    const std::int32_t length = trials::TestLength(state.Mode);
+    const std::int32_t length = trials::TestLength(state.CurrentMode());
     if (length != 0 && state.CardCount >= length) {
         lastCard_ = CardWords(state);
         return;
@@ -202,7 +202,7 @@ void Announcer::SetStreakText(std::string_view text) {
 void Announcer::SetModeCaption(std::string_view text) {
     view_.SetModeCaption(text);
 }
-void Announcer::CheckModeItem(std::int32_t mode) {
+void Announcer::CheckModeItem(trials::Mode mode) {
     view_.CheckModeItem(mode);
 }
 void Announcer::MoveSelectionFrame(int left) {

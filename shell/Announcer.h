@@ -66,7 +66,7 @@ private:
     void SetStreakText(std::string_view text) override;
     void ShowStreak(bool visible) override;
     void SetModeCaption(std::string_view text) override;
-    void CheckModeItem(std::int32_t mode) override;
+    void CheckModeItem(trials::Mode mode) override;
     void SetCardColour(trials::CardColour colour) override;
     void MoveSelectionFrame(int left) override;
     void SetFrameWidth(int width) override;

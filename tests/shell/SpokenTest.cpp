@@ -63,7 +63,7 @@ void SpokenTest::wordsForAFinishedTest() {
     QFETCH(int, right);
     trials::PracticeState state;
     state.Mode = mode;
-    state.CardCount = trials::TestLength(mode);
+    state.CardCount = trials::TestLength(trials::Mode(mode));
     state.RightCount = right;
     state.WrongCount = state.CardCount - right;
     QTEST(shell::ResultsWords(state), "words");
@@ -103,7 +103,7 @@ void SpokenTest::eachCardIsSaidAsItOpens() {
 }
 
 void SpokenTest::theLastCardIsSaidWithTheResultsInTheirWindow() {
-    const int length = trials::TestLength(form1->State().Mode);
+    const int length = trials::TestLength(form1->State().CurrentMode());
     for (int card = 1; card < length; ++card)
         PlayTrial(*form1, form1->Button1);
     const QString beforeLast = announcer().LastSaidInMain();
