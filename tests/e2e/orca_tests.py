@@ -30,6 +30,7 @@ from program_tests import (
     BLACK_TARGET,
     DesktopTest,
     MainWindow,
+    is_quotes_title,
 )
 
 ON_OWN_BUS = "LUMIVEX_ORCA_SESSION"
@@ -189,7 +190,8 @@ class OrcaTest(DesktopTest):
 
 class PlayedByEarTest(OrcaTest):
     def test_by_ear(self):
-        """A test of 30, chosen by key and by mouse, to the results, and «Начать заново»."""
+        """A test of 30, chosen by key and by mouse, to the results, «Начать заново», and a move
+        to the quotations window."""
         d = self.desktop
         timeline = Timeline()
         timeline.mark("start")
@@ -230,6 +232,12 @@ class PlayedByEarTest(OrcaTest):
         d.key("space")
         d.activated(d.window(MAIN_TITLE))
         time.sleep(2.0)
+        # Moving to the quotations window reads its quotation, after its title.
+        timeline.mark("quotes")
+        quotes = d.window(is_quotes_title)
+        d.activate(quotes)
+        d.activated(quotes)
+        time.sleep(2.0)
         timeline.mark("end")
         speech = d.speech()
 
@@ -265,6 +273,13 @@ class PlayedByEarTest(OrcaTest):
              "Выбрать белую карту push button."],
             "after «Начать заново»",
         )
+        said = timeline.said_after(speech, "quotes")
+        title = next((i for i, w in enumerate(said) if is_quotes_title(w.removesuffix(" frame."))),
+                     None)
+        self.assertIsNotNone(title, f"the quotations window's title: Orca said {said}")
+        # The quotations are 110 to 240 characters long; nothing else said there is.
+        self.assertTrue(any(len(w) >= 100 for w in said[title + 1:]),
+                        f"no quotation after the window's title: Orca said {said}")
 
 
 def main():
