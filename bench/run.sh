@@ -278,7 +278,7 @@ if command -v orca >/dev/null && command -v dbus-run-session >/dev/null &&
     orca_response=1
     xserver_start ${LUMIVEX_BENCH_DISPLAYS:+--displays "$LUMIVEX_BENCH_DISPLAYS"} \
         --window-manager -- -wr 2>>"$scratch/xvfb.log" || exit 1
-    servers+=("$xserver_pid")
+    children+=("$xserver_pid")
     mkdir -p -m 700 "$scratch/run-orca"
     env XDG_RUNTIME_DIR="$scratch/run-orca" QT_QPA_PLATFORM=xcb dbus-run-session -- \
         bench/orca_session.sh "$xserver_display" "$scratch/orca.log" \
