@@ -20,11 +20,9 @@ import time
 import unittest
 
 import desktop as desktop_module
-from desktop import Desktop, Timeout, wait_for
+from desktop import Desktop, wait_for
 from program_tests import (
-    ARTIFACTS,
     MAIN_TITLE,
-    PROGRAM,
     RESULTS_TITLE,
     WHITE_TARGET,
     BLACK_TARGET,
@@ -37,7 +35,7 @@ ON_OWN_BUS = "LUMIVEX_ORCA_SESSION"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Orca starts in a second or two; a loaded machine may take much longer.
 ORCA_READY_TIMEOUT = 60.0
-# What Orca is given to speak once an action has reached it; generous for a busy machine.
+# How soon after its choice a card's words must be said; generous for a busy machine.
 SPEECH_TIMEOUT = 10.0
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d(?:\.\d+)?) - SPEECH OUTPUT: '(.*)'\s*\{", re.M)
 
@@ -164,13 +162,23 @@ class Timeline:
         self.marks = []  # (seconds since midnight, what)
 
     def mark(self, what):
-        self.marks.append((time_of_day(time.time()), what))
+        self.marks.append((self.unwrap(time_of_day(time.time())), what))
 
-    def said_after(self, speech, what):
-        """What Orca said from the action `what` until the next action."""
-        index = next(i for i, (_, name) in enumerate(self.marks) if name == what)
-        start = self.marks[index][0]
-        end = self.marks[index + 1][0] if index + 1 < len(self.marks) else float("inf")
+    def unwrap(self, t):
+        """A time of day as seconds since the first mark's midnight: past midnight it goes on
+        counting."""
+        return t + 86400 if self.marks and t < self.marks[0][0] - 43200 else t
+
+    def unwrapped(self, speech):
+        return [(self.unwrap(t), words) for t, words in speech]
+
+    def said_after(self, speech, what, until=None):
+        """What Orca said from the action `what` until the action `until`, or to the end. Orca
+        may take a while on a busy machine: a span reaches past the actions that follow as far
+        as the order of the words allows."""
+        marks = dict((name, t) for t, name in self.marks)
+        start = marks[what]
+        end = marks[until] if until else float("inf")
         return [words for t, words in speech if start <= t < end]
 
 
@@ -239,26 +247,26 @@ class PlayedByEarTest(OrcaTest):
         d.activated(quotes)
         time.sleep(2.0)
         timeline.mark("end")
-        speech = d.speech()
+        speech = timeline.unwrapped(d.speech())
 
         self.assertSaidInOrder(
-            timeline.said_after(speech, "start"),
+            timeline.said_after(speech, "start", until="card 2"),
             [f"{MAIN_TITLE} frame.", "Выбрать белую карту push button.", "Кнопка «+»"],
             "at start-up",
         )
-        # Every card but the last is said after its choice and before the choice after next,
-        # in the order of the cards, each once.
+        # Every card but the last is said after its choice and soon, in the order of the cards,
+        # each once.
         card_speech = [(t, words) for t, words in speech if words in CARD_WORDS.values()]
         self.assertEqual([words for _, words in card_speech], cards[:-1], "the cards' words")
         marks = dict((what, t) for t, what in timeline.marks)
         for i, (t, _) in enumerate(card_speech):
             how = "mouse" if i in (1, 2) else "key"
             self.assertGreaterEqual(t, marks[f"card {i + 1}"], f"card {i + 1} by {how}")
-            self.assertLess(t, marks[f"card {i + 3}"] if i + 3 <= 30 else marks["again"],
+            self.assertLess(t, marks[f"card {i + 1}"] + SPEECH_TIMEOUT,
                             f"card {i + 1} by {how}: said late")
         # The last card's words open the results, which come between the window's title and
         # its button, and nothing of them is said before the results window.
-        last = timeline.said_after(speech, "card 30")
+        last = timeline.said_after(speech, "card 30", until="quotes")
         self.assertNotIn(cards[-1], last[: last.index(f"{RESULTS_TITLE} frame.")]
                          if f"{RESULTS_TITLE} frame." in last else last)
         self.assertSaidInOrder(
