@@ -3,6 +3,7 @@
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
 #include "results/Unit2.h"
+#include "shell/Announcer.h"
 #include "shell/DisplayStart.h"
 #include "shell/QuotesLink.h"
 #include "shell/TimerLink.h"
@@ -11,6 +12,7 @@
 #include "trials/Practice.h"
 #include "trials/Random.h"
 #include "ui/Fonts.h"
+#include "ui/MenuKeys.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
 #include "ui/TaskBar.h"
@@ -46,9 +48,12 @@ void Program::Build() {
                                    label->width())
             .toStdString();
     };
+    // What the run shows is also said, to whoever listens through a screen reader.
+    announcer_ = std::make_unique<shell::Announcer>(form1_->View(), *form1_);
     practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{form1_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
+        trials::Practice::Parts{announcer_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
     form1_->AttachPractice(*practice_);
+    announcer_->AttachPractice(*practice_);
     form1_->FormCreate();
     form2_ = std::make_unique<TForm2>(*practice_, *form1_);
     form3_ = std::make_unique<TForm3>();
@@ -71,6 +76,9 @@ void Program::Build() {
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);
+    ui::openMenuBarWithF10(*form1_);
+    announcer_->AttachResults(*form2_);
+    announcer_->AttachQuotes(*form6_);
     // The main window hides itself at the end of a test; the results take its place.
     QObject::connect(form1_.get(), &TForm1::testEnded, form2_.get(), &TForm2::showInFront);
     // Closing the main window ends the program, whatever other windows are open.

@@ -19,6 +19,7 @@ class TaskBar;
 
 namespace shell {
 
+class Announcer;
 class QuotesLink;
 class TimerLink;
 
@@ -41,6 +42,7 @@ public:
     TForm3& Form3() const { return *form3_; }
     TForm4& Form4() const { return *form4_; }
     TForm6& Form6() const { return *form6_; }
+    shell::Announcer& Announcer() const { return *announcer_; }
 
     /// Shows the main window; the others appear as the user asks for them.
     void Show();
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
+    std::unique_ptr<shell::Announcer> announcer_;
     std::unique_ptr<trials::Practice> practice_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
