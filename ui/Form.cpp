@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace ui {
@@ -31,6 +33,18 @@ Form::Form(const QString& name, QWidget* parent)
     // Each window's own rather than the application's: with an application icon Qt would
     // convert the icon for the window system twice for each window it maps.
     setWindowIcon(ProgramIcon());
+    // A resolution change, a screen unplugged or a panel added can leave a window off the
+    // screen that was on it.
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this, screen](const QRect& area) {
+                    if (this->screen() == screen)
+                        keepInside(area);
+                });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 void Form::setBackground(const QColor& colour) {
@@ -66,13 +80,48 @@ void Form::setVisible(bool visible) {
     if (visible)
         layOutText();
     QMainWindow::setVisible(visible);
+    // The frame can be known from the window's first exposure on, with no move to tell of it.
+    if (visible && windowHandle() && !watchingExposure_) {
+        windowHandle()->installEventFilter(this);
+        watchingExposure_ = true;
+    }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        frameMayHaveChanged(false);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QMargins Form::frameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QWindow* window = windowHandle();
+    if (!window)
+        return frame_.value_or(QMargins());
+    // Read afresh while mapped: Qt asks the X server each time the window or its frame changed.
+    if (window->isExposed()) {
+        frame_ = window->frameMargins();
+        return *frame_;
+    }
+    return frame_ ? *frame_ : window->frameMargins();
+}
+
+QSize Form::contentSize() const {
+    int right = 0;
+    int bottom = 0;
+    for (const QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = child->geometry();
+        if (g.left() >= 0)
+            right = std::max(right, g.x() + g.width());
+        if (g.top() >= 0)
+            bottom = std::max(bottom, g.y() + g.height());
+    }
+    int above = 0;
+    if (const QWidget* menu = menuWidget(); menu && !menu->isHidden()) {
+        above = menu->sizeHint().height();
+        if (menu->hasHeightForWidth())
+            above = std::max(above, menu->heightForWidth(std::max(right, width())));
+    }
+    return {right, above + bottom};
 }
 
 void Form::setOuterGeometry(const QRect& outer) {
@@ -105,46 +154,103 @@ void Form::applyGeometry() {
         return;
     const QMargins m = frameMargins();
     applied_ = m;
-    // A fixed client area keeps its size whatever the frame.
+    // A fixed client area keeps its size whatever the frame. Otherwise the outer size holds
+    // where the frame leaves the content room; a thicker frame adds to the client area instead
+    // of cutting off the bottom row.
     if (!fixedClient_.isValid()) {
-        const QSize client(outer_.width() - m.left() - m.right(),
-                           outer_.height() - m.top() - m.bottom());
+        const QSize client = outer_.size().shrunkBy(m).expandedTo(contentSize());
         if (fixedSize_)
             setFixedSize(client);
         else
             resize(client);
     }
-    const QRect designed(outer_.topLeft(),
-                         fixedClient_.isValid() ? size().grownBy(m) : outer_.size());
+    asked_ = size();
+    const QRect designed(outer_.topLeft(), size().grownBy(m));
     // A small screen, or a large scale factor, would leave part of the window out of reach.
     QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(screen ? placedInside(designed, screen->availableGeometry()).topLeft()
-                : designed.topLeft());
+    placeFrameAt(screen ? placedInside(designed, screen->availableGeometry()).topLeft()
+                        : designed.topLeft());
+}
+
+void Form::placeFrameAt(const QPoint& topLeft) {
+    QWindow* window = windowHandle();
+    if (!window || !isVisible()) {
+        move(topLeft);
+        return;
+    }
+    // About to be mapped: asked as the frame's place, which the window manager honours when it
+    // frames the window (i3 takes any place asked then as its frame's). QWidget::move would
+    // ask nothing where the place it works out from the last frame has not changed.
+    if (!window->isExposed()) {
+        window->setFramePosition(topLeft);
+        return;
+    }
+    // Framed: the client's place, from the frame as read now.
+    const QMargins m = frameMargins();
+    window->setPosition(topLeft + QPoint(m.left(), m.top()));
+}
+
+void Form::keepInside(const QRect& area) {
+    if (!isVisible())
+        return;
+    const QRect outer = geometry().marginsAdded(frameMargins());
+    const QRect inside = placedInside(outer, area);
+    if (inside != outer)
+        placeFrameAt(inside.topLeft());
+}
+
+void Form::frameMayHaveChanged(bool fromWindowSystem) {
+    // The window manager gave the window a size other than the one asked (a tiling one, or
+    // one that keeps windows on the screen; or the user dragged the border): asking again would
+    // be refused without a word, and Qt would then paint only as far as the size asked. The
+    // size is taken as it is until the window manager grants the one asked.
+    if (fromWindowSystem && placed_ && isVisible() && asked_.isValid())
+        sizeImposed_ = std::abs(size().width() - asked_.width()) > 1 ||
+                       std::abs(size().height() - asked_.height()) > 1;
+    const QWindow* window = windowHandle();
+    if (!placed_ || !window || !window->isExposed())
+        return;
+    // A maximised window's frame is the user's business.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    if (sizeImposed_) {
+        applied_ = frameMargins();
+        return;
+    }
+    // The window manager adds its frame some time after showing; once it is known, the outer
+    // size is made good again.
+    if (frameMargins() != applied_)
+        applyGeometry();
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Show:
-        // Some window managers (metacity) put the client where the frame was when it is
-        // hidden, so that each hiding would move the window up by its title bar.
-        if (hiddenAt_ && !event->spontaneous())
-            move(*std::exchange(hiddenAt_, std::nullopt));
-        [[fallthrough]];
+        // Back where it was when the program hid it, as far as the screen allows: some window
+        // managers (metacity) put the client where the frame was when it is hidden, and others
+        // (i3) frame it where the client was, so that each hiding would move it by the frame.
+        if (hiddenAt_ && !event->spontaneous()) {
+            const QRect outer(*std::exchange(hiddenAt_, std::nullopt),
+                              size().grownBy(frameMargins()));
+            QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
+            if (!screen)
+                screen = this->screen();
+            placeFrameAt(screen ? placedInside(outer, screen->availableGeometry()).topLeft()
+                                : outer.topLeft());
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager adds its frame some time after showing; once it is known, the
-        // outer size is made good again. A maximised window's frame is the user's business.
-        if (placed_ &&
-            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-            frameMargins() != applied_)
-            applyGeometry();
+        frameMayHaveChanged(event->spontaneous());
         break;
     case QEvent::Hide:
-        if (!event->spontaneous())
-            hiddenAt_ = frameGeometry().topLeft();
+        if (!event->spontaneous()) {
+            const QMargins m = frameMargins();
+            hiddenAt_ = geometry().topLeft() - QPoint(m.left(), m.top());
+        }
         // Hidden by the program (OK, the title bar's close) while it had the keyboard, which by
         // now may have left it for no window: the keyboard goes back to the owner rather than
         // wherever the window manager puts it. It is asked for once this window is really gone,

@@ -96,11 +96,14 @@ class MainWindow:
     """The main window as the screen shows it."""
 
     OUTER = (194, 107, 483, 320)
+    # The client size its controls need: the mode caption's right and bottom, below the menu
+    # bar (18 px in DejaVu Sans).
+    CONTENT = (469, 18 + 268)
 
     def __init__(self, desktop):
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
-        desktop.placed(self.window, self.OUTER)
+        desktop.placed(self.window, self.OUTER, content=self.CONTENT)
         self.seen = time.monotonic()
         self.locate()
 
@@ -253,6 +256,7 @@ class WindowsTest(DesktopTest):
                 lambda: d.click(*main.at(*KEYS_BUTTON)),
                 KEYS_TITLE,
                 (321, 152, 224, 228),
+                (210, 195),
                 lambda w: d.click(*main.at(*EMPTY_SPOT)),
             ),
             (
@@ -260,15 +264,16 @@ class WindowsTest(DesktopTest):
                 self.open_about_by_keyboard,
                 ABOUT_TITLE,
                 (266, 114, 315, 391),
+                (305, 353),
                 lambda w: d.click(w.client()[0] + 144, w.client()[1] + 344),
             ),
         ]
-        for name, open_it, title, outer, close_it in rows:
+        for name, open_it, title, outer, content, close_it in rows:
             with self.subTest(name):
                 d.activated(main.window)
                 open_it()
                 w = d.window(title)
-                d.placed(w, outer)
+                d.placed(w, outer, content=content)
                 d.activated(w)
                 self.check_dialog_actions(w)
                 close_it(w)
@@ -387,7 +392,7 @@ class TestOf30Test(DesktopTest):
         )
 
         results = d.window(RESULTS_TITLE)
-        d.placed(results, (206, 47, 464, 381))
+        d.placed(results, (206, 47, 464, 381), content=(451, 345))
         d.window_gone(MAIN_TITLE)
         d.activated(results)
         origin = results.client()[:2]
