@@ -11,9 +11,54 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#ifdef LUMIVEX_XCB
+#include <xcb/xcb.h>
+#endif
+
 namespace ui {
+
+namespace {
+
+/// Whether the window manager tells each window its frame (`_NET_FRAME_EXTENTS` among what it
+/// supports). One that does not (i3) frames a newly mapped window where the client asked to be,
+/// whatever the gravity; one that does puts the client there.
+bool FrameIsPublished() {
+#ifdef LUMIVEX_XCB
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    auto intern = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        if (r)
+            atom = r->atom;
+        std::free(r);
+        return atom;
+    };
+    const xcb_atom_t supported = intern("_NET_SUPPORTED");
+    const xcb_atom_t extents = intern("_NET_FRAME_EXTENTS");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (r && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        found = std::find(atoms, atoms + n, extents) != atoms + n;
+    }
+    std::free(r);
+    return found;
+#else
+    return true;
+#endif
+}
+
+} // namespace
 
 QRect placedInside(const QRect& window, const QRect& area) {
     const int x =
@@ -238,8 +283,14 @@ bool Form::event(QEvent* event) {
             QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
             if (!screen)
                 screen = this->screen();
-            placeFrameAt(screen ? placedInside(outer, screen->availableGeometry()).topLeft()
-                                : outer.topLeft());
+            const QPoint place = screen ? placedInside(outer, screen->availableGeometry()).topLeft()
+                                        : outer.topLeft();
+            // Qt maps the window at its client's place; where that becomes the frame's, the
+            // frame's place is asked as the client's.
+            if (FrameIsPublished())
+                placeFrameAt(place);
+            else
+                setGeometry(QRect(place, size()));
         }
         break;
     case QEvent::Move:
