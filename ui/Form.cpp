@@ -125,11 +125,44 @@ void Form::setVisible(bool visible) {
     if (visible)
         layOutText();
     QMainWindow::setVisible(visible);
+    if (visible)
+        dropGroupTransience();
     // The frame can be known from the window's first exposure on, with no move to tell of it.
     if (visible && windowHandle() && !watchingExposure_) {
         windowHandle()->installEventFilter(this);
         watchingExposure_ = true;
     }
+}
+
+void Form::dropGroupTransience() {
+#ifdef LUMIVEX_XCB
+    // Qt makes a dialog with no parent window transient for its unmapped group leader, which
+    // metacity and openbox read as transient for every window of the program: kept above the
+    // main window even after a click on it, over its controls where a small screen makes the
+    // windows overlap. Without it a click brings any window to the front. The window manager
+    // reads the change as it comes, mapped or not.
+    QWindow* window = windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || window->transientParent() || !(windowFlags() & Qt::Dialog) || !c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    // metacity holds a dialog with no parent above its whole window group too: it leaves the
+    // group (WM_HINTS' WindowGroupHint flag, the first of its nine fields, bit 6).
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    if (r && r->format == 32 && xcb_get_property_value_length(r) == 36) {
+        uint32_t hints[9];
+        std::memcpy(hints, xcb_get_property_value(r), sizeof hints);
+        hints[0] &= ~(1u << 6);
+        hints[8] = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            9, hints);
+    }
+    std::free(r);
+    xcb_flush(c);
+#endif
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {

@@ -76,6 +76,7 @@ private:
     void applyGeometry();
     void placeFrameAt(const QPoint& topLeft);
     void frameMayHaveChanged(bool fromWindowSystem);
+    void dropGroupTransience();
 
     QWidget* client_;
     QRect outer_;

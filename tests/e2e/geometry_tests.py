@@ -21,12 +21,14 @@ from program_tests import (
     ABOUT_TITLE,
     ARTIFACTS,
     CREAM,
+    EMPTY_SPOT,
     KEYS_BUTTON,
     KEYS_TITLE,
     MAIN_TITLE,
     PROGRAM,
     SKY_BLUE,
     MainWindow,
+    is_quotes_title,
 )
 
 
@@ -62,10 +64,12 @@ KEYS_OK = (64, 178, 81, 17)
 
 
 class GeometryTest(unittest.TestCase):
+    SCREEN = desktop.SCREEN
+
     def setUp(self):
         if not PROGRAM or not os.access(PROGRAM, os.X_OK):
             self.fail(f"LUMIVEX_PROGRAM must name the built program, not {PROGRAM!r}")
-        self.desktop = Desktop(PROGRAM, self._testMethodName).start()
+        self.desktop = Desktop(PROGRAM, self._testMethodName, self.SCREEN).start()
         self.addCleanup(self.stop_desktop)
         self.desktop.launch()
 
@@ -109,6 +113,33 @@ class ThickFrameTest(GeometryTest):
         d.activated(about)
         self.click_bottom_edge(about, ABOUT_OK)
         d.window_gone(ABOUT_TITLE)
+
+
+class SmallScreenStackingTest(GeometryTest):
+    """640 x 480, where the quotations window is moved onto the main window's lower part."""
+
+    SCREEN = (640, 480)
+
+    def test_a_click_brings_the_main_window_to_the_front(self):
+        d = self.desktop
+        main = MainWindow(d, where_designed=False)
+        quotes = d.window(is_quotes_title)
+        wait_for("the quotations window in the stacking order", lambda: quotes.wid in d.stacking())
+        for _ in range(2):
+            d.click(*main.at(*EMPTY_SPOT))
+            wait_for(
+                "the main window above the quotations window",
+                lambda: (s := d.stacking()).index(main.window.wid) > s.index(quotes.wid),
+                5,
+            )
+            # Its bottom, which the main window does not cover.
+            qx, qy, _, qh = quotes.client()
+            d.click(qx + 20, qy + qh - 4)
+            wait_for(
+                "the quotations window above the main window",
+                lambda: (s := d.stacking()).index(quotes.wid) > s.index(main.window.wid),
+                5,
+            )
 
 
 class TilingTest(GeometryTest):

@@ -100,10 +100,11 @@ class MainWindow:
     # bar (18 px in DejaVu Sans).
     CONTENT = (469, 18 + 268)
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, where_designed=True):
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
-        desktop.placed(self.window, self.OUTER, content=self.CONTENT)
+        if where_designed:
+            desktop.placed(self.window, self.OUTER, content=self.CONTENT)
         self.seen = time.monotonic()
         self.locate()
 
