@@ -148,8 +148,20 @@ void Form::dropGroupTransience() {
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
-    // metacity holds a dialog with no parent above its whole window group too: it leaves the
-    // group (WM_HINTS' WindowGroupHint flag, the first of its nine fields, bit 6).
+    xcb_flush(c);
+#endif
+}
+
+void Form::leaveGroup() {
+#ifdef LUMIVEX_XCB
+    QWindow* window = windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || window->transientParent() || !(windowFlags() & Qt::Dialog) || !c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // metacity holds a dialog with no parent above its whole window group too: before it is mapped,
+    // it leaves the group (WM_HINTS' WindowGroupHint flag, the first of its nine fields, bit 6).
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
     if (r && r->format == 32 && xcb_get_property_value_length(r) == 36) {
@@ -161,7 +173,6 @@ void Form::dropGroupTransience() {
                             9, hints);
     }
     std::free(r);
-    xcb_flush(c);
 #endif
 }
 
@@ -307,6 +318,8 @@ bool Form::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        if (!event->spontaneous())
+            leaveGroup();
         // Back where it was when the program hid it, as far as the screen allows: some window
         // managers (metacity) put the client where the frame was when it is hidden, and others
         // (i3) frame it where the client was, so that each hiding would move it by the frame.

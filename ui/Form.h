@@ -77,6 +77,7 @@ private:
     void placeFrameAt(const QPoint& topLeft);
     void frameMayHaveChanged(bool fromWindowSystem);
     void dropGroupTransience();
+    void leaveGroup();
 
     QWidget* client_;
     QRect outer_;
