@@ -61,6 +61,8 @@ void Program::Build() {
     form3_->setOwner(*form1_);
     form4_->setOwner(*form1_);
     form6_->setOwner(*form1_);
+    // The quotations window lies just below the main window, which a thick frame makes taller.
+    form6_->setBelow(*form1_);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);

@@ -254,7 +254,10 @@ void Form::applyGeometry() {
             resize(client);
     }
     asked_ = size();
-    const QRect designed(outer_.topLeft(), size().grownBy(m));
+    QRect designed(outer_.topLeft(), size().grownBy(m));
+    if (above_.intersects(designed))
+        designed.moveTop(above_.bottom() + 1);
+    emit outerPlaced(designed);
     // A small screen, or a large scale factor, would leave part of the window out of reach.
     QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
     if (!screen)
@@ -279,6 +282,17 @@ void Form::placeFrameAt(const QPoint& topLeft) {
     // Framed: the client's place, from the frame as read now.
     const QMargins m = frameMargins();
     window->setPosition(topLeft + QPoint(m.left(), m.top()));
+}
+
+void Form::setBelow(Form& above) {
+    connect(&above, &Form::outerPlaced, this, [this](const QRect& outer) {
+        // Placed again only when the other covers, or covered, its designed place.
+        const QRect designed(outer_.topLeft(), size().grownBy(frameMargins()));
+        const bool matters = outer.intersects(designed) || above_.intersects(designed);
+        above_ = outer;
+        if (matters)
+            applyGeometry();
+    });
 }
 
 void Form::keepInside(const QRect& area) {

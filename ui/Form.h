@@ -36,6 +36,9 @@ public:
     /// The window this one belongs to: when this one hides while it has the keyboard, the
     /// keyboard goes back to the owner, wherever the window manager would have put it.
     void setOwner(Form& owner) { owner_ = &owner; }
+    /// The window this one is designed to lie just below: where a thick frame makes that one
+    /// taller than designed, this one's place moves down as far as it must not to cover it.
+    void setBelow(Form& above);
 
     void setBackground(const QColor& colour);
 
@@ -68,6 +71,11 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    /// The outer rectangle the window was placed by, frame included, before a small screen
+    /// moved it.
+    void outerPlaced(const QRect& outer);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +104,8 @@ private:
     // Where the window's frame stood when the program last hid it.
     std::optional<QPoint> hiddenAt_;
     Form* owner_ = nullptr;
+    // The outer rectangle of the window this one lies below, as it was last placed.
+    QRect above_;
 };
 
 } // namespace ui

@@ -97,6 +97,12 @@ class ThickFrameTest(GeometryTest):
         d.activated(main.window)
         _, _, _, height = main.window.client()
         self.assertGreaterEqual(height, MainWindow.CONTENT[1], "the main window's client area")
+        # The quotations window, designed just below the main window, covers none of it.
+        quotes = d.window(is_quotes_title)
+        wait_for(
+            "the quotations window below the taller main window",
+            lambda: (q := quotes.outer()) and q[1] >= sum(main.window.outer()[1::2]) and q[0] == 194,
+        )
 
         d.click(*main.at(*KEYS_BUTTON))
         keys = d.window(KEYS_TITLE)

@@ -48,6 +48,8 @@ private slots:
     void formIsPlacedByItsOuterSize();
     void frameTooThickForTheContentAddsToTheClientArea_data();
     void frameTooThickForTheContentAddsToTheClientArea();
+    void windowBelowATallerOneMovesClearOfIt_data();
+    void windowBelowATallerOneMovesClearOfIt();
     void shrunkAreaMovesAWindowItWouldLeaveOutside_data();
     void shrunkAreaMovesAWindowItWouldLeaveOutside();
     void windowIsMovedJustEnoughToLieInside_data();
@@ -374,6 +376,36 @@ void ToolkitTest::frameTooThickForTheContentAddsToTheClientArea() {
     QVERIFY(shown.right() == child.right() || child.left() < 0);
     if (dialog)
         QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+void ToolkitTest::windowBelowATallerOneMovesClearOfIt_data() {
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("top");
+    // The window above: designed 200 x 60 at 100,80, its frame 2 px on each side; a control
+    // whose bottom is `bottom`. The one below is designed at 100,145.
+    QTest::newRow("above keeps its designed size") << 50 << 145;
+    QTest::newRow("above grows, still clear") << 58 << 145;
+    QTest::newRow("above grows over it") << 65 << 149;
+}
+
+void ToolkitTest::windowBelowATallerOneMovesClearOfIt() {
+    QFETCH(int, bottom);
+    ui::Form above(QStringLiteral("Above"));
+    ui::Button button(above.client(), QStringLiteral("Button1"), QRect(8, bottom - 17, 50, 17),
+                      QStringLiteral("OK"));
+    above.setOuterGeometry(QRect(100, 80, 200, 60));
+    ui::Form below(QStringLiteral("Below"));
+    below.setDialogBorder();
+    below.setFixedClientGeometry(QPoint(100, 145), QSize(150, 40));
+    below.setBelow(above);
+    above.show();
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&above));
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    QTRY_COMPARE(above.frameGeometry().height(), std::max(60, bottom + 4));
+    QFETCH(int, top);
+    QTRY_COMPARE(below.frameGeometry().topLeft(), QPoint(100, top));
+    QVERIFY(!above.frameGeometry().intersects(below.frameGeometry()));
 }
 
 void ToolkitTest::shrunkAreaMovesAWindowItWouldLeaveOutside_data() {
