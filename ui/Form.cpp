@@ -137,10 +137,10 @@ void Form::setVisible(bool visible) {
 void Form::dropGroupTransience() {
 #ifdef LUMIVEX_XCB
     // Qt makes a dialog with no parent window transient for its unmapped group leader, which
-    // metacity and openbox read as transient for every window of the program: kept above the
-    // main window even after a click on it, over its controls where a small screen makes the
-    // windows overlap. Without it a click brings any window to the front. The window manager
-    // reads the change as it comes, mapped or not.
+    // metacity reads as transient for every window of the program: kept above the main window
+    // even after a click on it, over its controls where a small screen makes the windows
+    // overlap. Without it a click brings any window to the front. The window manager reads the
+    // change as it comes, mapped or not.
     QWindow* window = windowHandle();
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
