@@ -28,6 +28,8 @@ packages=(
     xvfb                           # Xvfb, a headless X server
     openbox                        # a light window manager: frames, titles, placement, focus
     metacity                       # a second one, which keeps new windows from taking the keyboard
+    kwin-x11 kwin-style-breeze     # KDE's, with its Breeze frame: a title bar thicker than designed
+    i3-wm                          # a tiling one that publishes no frame extents
     xdotool                        # real key presses and mouse clicks
     wmctrl                         # closing a window as its title bar's button does
     x11-utils                      # xprop and xwininfo: titles, positions, the active window

@@ -73,6 +73,8 @@ void Program::Build() {
     taskBar_->add(*form3_, Button::None);
     taskBar_->add(*form4_, Button::None);
     taskBar_->add(*form6_, Button::None);
+    // The quotations window lies just below the main window, which a thick frame makes taller.
+    form6_->setBelow(*form1_);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);

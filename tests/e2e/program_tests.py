@@ -99,11 +99,15 @@ class MainWindow:
     """The main window as the screen shows it."""
 
     OUTER = (194, 107, 483, 320)
+    # The client size its controls need: the mode caption's right and bottom, below the menu
+    # bar (18 px in DejaVu Sans).
+    CONTENT = (469, 18 + 268)
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, where_designed=True):
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
-        desktop.placed(self.window, self.OUTER)
+        if where_designed:
+            desktop.placed(self.window, self.OUTER, content=self.CONTENT)
         self.seen = time.monotonic()
         self.locate()
 
@@ -268,6 +272,7 @@ class WindowsTest(DesktopTest):
                 lambda: d.click(*main.at(*KEYS_BUTTON)),
                 KEYS_TITLE,
                 (321, 152, 224, 228),
+                (210, 195),
                 lambda w: d.click(*main.at(*EMPTY_SPOT)),
             ),
             (
@@ -275,15 +280,16 @@ class WindowsTest(DesktopTest):
                 self.open_about_by_keyboard,
                 ABOUT_TITLE,
                 (266, 114, 315, 391),
+                (305, 353),
                 lambda w: d.click(w.client()[0] + 144, w.client()[1] + 344),
             ),
         ]
-        for name, open_it, title, outer, close_it in rows:
+        for name, open_it, title, outer, content, close_it in rows:
             with self.subTest(name):
                 d.activated(main.window)
                 open_it()
                 w = d.window(title)
-                d.placed(w, outer)
+                d.placed(w, outer, content=content)
                 d.activated(w)
                 self.check_dialog_actions(w)
                 self.check_task_bar_entry(w, False)
@@ -435,7 +441,7 @@ class TestOf30Test(DesktopTest):
         )
 
         results = d.window(RESULTS_TITLE)
-        d.placed(results, (206, 47, 464, 381))
+        d.placed(results, (206, 47, 464, 381), content=(451, 345))
         d.window_gone(MAIN_TITLE)
         self.check_task_bar_entry(results, True)
         d.activated(results)

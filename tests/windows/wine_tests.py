@@ -174,10 +174,18 @@ class WineDesktop(e2e.Desktop):
         subprocess.run(["wineserver", "--kill"], env=self.environment(), check=False)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
-    def placed(self, window, outer, timeout=e2e.APPEAR_TIMEOUT):
+    def placed(self, window, outer, timeout=e2e.APPEAR_TIMEOUT, content=None):
         def near():
             got = window.outer()
-            return got is not None and all(abs(a - b) <= FRAME_SLACK for a, b in zip(got, outer))
+            if got is None:
+                return False
+            want = list(outer)
+            if content is not None:
+                # A frame too thick for the content adds to the client area, as on Linux.
+                left, right, top, bottom = window.frame_extents()
+                want[2] = max(want[2], content[0] + left + right)
+                want[3] = max(want[3], content[1] + top + bottom)
+            return all(abs(a - b) <= FRAME_SLACK for a, b in zip(got, want))
 
         try:
             e2e.wait_for(f"{window} near {outer}", near, timeout)
