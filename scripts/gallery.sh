@@ -63,11 +63,11 @@ shoot_metacity() {
     XDG_RUNTIME_DIR=$run xserver_start --screen 1024x768x24 \
         ${LUMIVEX_GALLERY_DISPLAY:+--displays "$LUMIVEX_GALLERY_DISPLAY-$LUMIVEX_GALLERY_DISPLAY"} \
         -- -wr 2>"$run/xserver.log"
-    pids+=("$xserver_pid")
+    children+=("$xserver_pid")
     local display=$xserver_display
     DISPLAY=$display XDG_RUNTIME_DIR=$run XDG_CONFIG_HOME=$run/config GSETTINGS_BACKEND=memory \
         metacity --sm-disable --compositor=none 2>"$run/metacity.log" &
-    pids+=("$!")
+    children+=("$!")
     local tries
     for ((tries = 0; tries < 200; tries++)); do
         DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
@@ -76,7 +76,7 @@ shoot_metacity() {
     env -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
         DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$run" \
         "$gallery" "$out" -metacity "$@"
-    stop
+    end_children
 }
 
 shoot 1 "" 1024x768x24
