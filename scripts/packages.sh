@@ -28,6 +28,22 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 jobs=${JOBS:-$(nproc)}
 
+# What the Debian package and the comparison need; scripts/windows.sh installs the rest.
+packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev file git python3)
+[[ $step == check ]] && packages+=(diffoscope-minimal)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
+fi
+
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     if ! SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
         echo "No git history in $root: set SOURCE_DATE_EPOCH to the commit's time" \
@@ -36,6 +52,7 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     fi
 fi
 export SOURCE_DATE_EPOCH
+
 # CPack gives the staged folders and the .deb's own members the modes the umask leaves.
 umask 022
 
@@ -124,7 +141,7 @@ check() {
     for part in linux windows; do
         for side in "$a" "$b"; do
             echo "Building the $part packages in $side"
-            if ! (cd "$side" && if [[ $side == "$b" ]]; then umask 077; export TZ=Asia/Kolkata; fi &&
+            if ! (cd "$side" && if [[ $side == "$b" ]]; then umask 077; export TZ=IST-5:30; fi &&
                 LUMIVEX_PACKAGES_DIR=build-packages bash scripts/packages.sh "$part") \
                 >"$side.$part.log" 2>&1; then
                 tail -40 "$side.$part.log"

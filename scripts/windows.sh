@@ -39,6 +39,7 @@ packages=(
     dpkg-dev xz-utils                   # apt-get source: unpacking and patching the Qt source
     nsis                                # makensis, for CPack's installer
     zip                                 # the portable archive
+    strip-nondeterminism                # the zip's members sorted, dated and without owner
     wine wine64 wine32:i386             # the tests; the installer is a 32-bit program
     lintian                             # the Debian package's checks
     icoutils                            # wrestool and icotool: the tests read the .exe's resources
