@@ -25,17 +25,9 @@ if [[ -z $gallery ]]; then
     gallery=$build/tools/lumivex_gallery
 fi
 
+source scripts/common.sh
 scratch=$(mktemp -d)
-pids=()
-stop() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    pids=()
-}
-trap 'stop; rm -rf "$scratch"' EXIT
+end_children_on_exit rm -rf "$scratch"
 
 # shoot SCALE SUFFIX SCREEN
 shoot() {
@@ -50,13 +42,13 @@ shoot() {
     XDG_RUNTIME_DIR=$run xserver_start --screen "$screen" --wm-config "$run/rc.xml" \
         ${LUMIVEX_GALLERY_DISPLAY:+--displays "$LUMIVEX_GALLERY_DISPLAY-$LUMIVEX_GALLERY_DISPLAY"} \
         -- -wr 2>"$run/xserver.log"
-    pids+=("$xserver_pid")
+    children+=("$xserver_pid")
     local display=$xserver_display
 
     env -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
         DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" XDG_RUNTIME_DIR="$run" \
         "$gallery" "$out" "$suffix"
-    stop
+    end_children
 }
 
 shoot 1 "" 1024x768x24

@@ -22,6 +22,7 @@ if [[ ! $step =~ ^(all|linux|windows|check)$ ]]; then
 fi
 
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 root=$PWD
 out=${LUMIVEX_PACKAGES_DIR:-build-packages}
 mkdir -p "$out"
@@ -31,18 +32,7 @@ jobs=${JOBS:-$(nproc)}
 # What the Debian package and the comparison need; scripts/windows.sh installs the rest.
 packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev file git python3)
 [[ $step == check ]] && packages+=(diffoscope-minimal)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     if ! SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then

@@ -20,16 +20,10 @@ if [[ ! $step =~ ^(all|packages|qt|test)$ ]]; then
 fi
 
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 root=$PWD
 jobs=${JOBS:-$(nproc)}
 out=${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}
-
-sudo=()
-((EUID == 0)) || sudo=(sudo)
-apt_get() {
-    # Other users of the machine may be installing at the same time.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"
-}
 
 packages=(
     cmake ninja-build g++ qt6-base-dev  # the host build of the icon maker
@@ -43,21 +37,11 @@ packages=(
     wine wine64 wine32:i386             # the tests; the installer is a 32-bit program
     lintian                             # the Debian package's checks
     icoutils                            # wrestool and icotool: the tests read the .exe's resources
+    locales                             # the tests make a Russian locale for Wine (localedef)
     xvfb openbox xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        "${sudo[@]}" dpkg --add-architecture i386
-    fi
-    apt_get update
-    apt_get install -y --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 [[ $step == packages ]] && exit 0
 
 # --- Qt for Windows, built once per Qt version and recipe -------------------------------------
@@ -111,7 +95,7 @@ add_deb_src() {
         keyring=" [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]"
     echo "Adding the source of $uri $suite $component to apt's lists"
     echo "deb-src$keyring $uri $suite $component" |
-        "${sudo[@]}" tee /etc/apt/sources.list.d/lumivex-qt-source.list >/dev/null
+        as_root tee /etc/apt/sources.list.d/lumivex-qt-source.list >/dev/null
     apt_get update
 }
 

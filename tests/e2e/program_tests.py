@@ -7,7 +7,8 @@ through xdotool, and reads what the screen shows from screenshots. The program i
 build made, started with nothing added: the tests learn the score of a test by watching every
 card open, as the user does, and check it against the counts that change in the window.
 
-Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/program_tests.py [TestClass]
+Run: LUMIVEX_PROGRAM=build/lumivex LUMIVEX_VERSION=… python3 -B tests/e2e/program_tests.py [TestClass]
+(CTest sets both; the version is the one of project() in CMakeLists.txt).
 """
 
 import collections
@@ -19,6 +20,8 @@ import unittest
 from desktop import Desktop, Timeout, wait_for
 
 PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
+# The version the build gave the program; the titles carry it.
+VERSION = os.environ.get("LUMIVEX_VERSION", "(LUMIVEX_VERSION is not set)")
 ARTIFACTS = os.environ.get("LUMIVEX_E2E_ARTIFACTS")
 
 CREAM = (255, 251, 240)
@@ -28,10 +31,10 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 RED = (255, 0, 0)
 
-MAIN_TITLE = "Lumivex 0.3"
+MAIN_TITLE = f"Lumivex {VERSION}"
 RESULTS_TITLE = "Lumivex - результаты тестирования"
 KEYS_TITLE = "Lumivex"
-ABOUT_TITLE = "Lumivex 0.3 - О программе"
+ABOUT_TITLE = f"Lumivex {VERSION} - О программе"
 
 
 def is_quotes_title(title):
@@ -303,6 +306,38 @@ class TrialTest(DesktopTest):
                 self.assertEqual(main.now(), ("covered", side, 1), "after the card is covered")
                 seconds.append(t.seconds)
         self.check_open_times(seconds)
+
+
+class DeadKeysTest(DesktopTest):
+    def test_a_character_composed_with_a_dead_key_is_a_key_and_chooses(self):
+        d = self.desktop
+        # The German layout: acute and circumflex are dead keys.
+        d.run("setxkbmap", "de")
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        main.settle()
+        # From "+", Tab to "Клавиши" and press it. In the keys window Tab from "OK" to the first
+        # "Изменить", compose "á" for white, Tab on, "^" (the dead key then Space) for black, and
+        # press "OK".
+        d.key(*["Tab"] * 5, "space")
+        d.activated(d.window(KEYS_TITLE))
+        d.key("Tab", "dead_acute", "a", "Tab", "dead_circumflex", "space", "Tab", "space")
+        d.window_gone(KEYS_TITLE)
+        d.activated(main.window)
+        rows = [
+            ("´ then a", ("dead_acute", "a"), "white"),
+            ("^ then Space", ("dead_circumflex", "space"), "black"),
+        ]
+        for name, keys, side in rows:
+            with self.subTest(name):
+                t = main.trial(lambda: d.key(*keys))
+                self.assertEqual(t.side, side)
+        with self.subTest("the letter alone is no key"):
+            d.key("a")
+            for _ in range(4):
+                time.sleep(0.1)
+                self.assertEqual(main.now()[0], "covered")
 
 
 class TestOf30Test(DesktopTest):
