@@ -21,6 +21,8 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     , mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Цитаты :)))    (написаны для этой программы)"));
     setDialogBorder();
+    // It shows advice, never asks for input: the keyboard stays in the main window.
+    refuseActivation();
     setFixedClientGeometry(QPoint(194, 432), QSize(473, 103));
 
     Label1 = new ui::Label(client(), QStringLiteral("Label1"), QRect(8, 8, 457, 89));

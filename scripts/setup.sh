@@ -37,6 +37,11 @@ packages=(
     weston                         # weston's headless back end: a Wayland display with no screen
     qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
     dbus-x11                       # dbus-launch, which a start with no session bus must not autolaunch
+    # The program played by ear: Orca listening on the accessibility bus, in a D-Bus session of
+    # the test's own; the benchmark's response with Orca listening uses them too.
+    orca                           # the screen reader, whose debug log records what it says
+    at-spi2-core                   # the accessibility bus (at-spi-bus-launcher) and its registry
+    dbus-daemon dbus-bin           # dbus-run-session for a session of its own; dbus-send
     libbenchmark-dev               # Google Benchmark for the core's benchmark
     clang-format                   # the layout check of the C++ files
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers

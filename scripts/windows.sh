@@ -38,7 +38,7 @@ packages=(
     lintian                             # the Debian package's checks
     icoutils                            # wrestool and icotool: the tests read the .exe's resources
     locales                             # the tests make a Russian locale for Wine (localedef)
-    xvfb openbox xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
+    xvfb openbox metacity xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
 )
 
 install_missing "${packages[@]}"

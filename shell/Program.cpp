@@ -3,6 +3,7 @@
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
 #include "results/Unit2.h"
+#include "shell/Announcer.h"
 #include "shell/DisplayStart.h"
 #include "shell/QuotesLink.h"
 #include "shell/TimerLink.h"
@@ -11,8 +12,10 @@
 #include "trials/Practice.h"
 #include "trials/Random.h"
 #include "ui/Fonts.h"
+#include "ui/MenuKeys.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
+#include "ui/TaskBar.h"
 #include "ui/TimeOfDay.h"
 
 #include <QApplication>
@@ -33,6 +36,7 @@ Program::Program(trials::RandomSource& random)
 }
 
 void Program::Build() {
+    taskBar_ = std::make_unique<ui::TaskBar>(QStringLiteral("Lumivex"));
     // The windows in their fixed order. The main window's creation ends in its FormCreate,
     // which starts the practice run: the run and the timers' links are attached to it first.
     form1_ = std::make_unique<TForm1>();
@@ -44,9 +48,12 @@ void Program::Build() {
                                    label->width())
             .toStdString();
     };
+    // What the run shows is also said, to whoever listens through a screen reader.
+    announcer_ = std::make_unique<shell::Announcer>(form1_->View(), *form1_);
     practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{form1_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
+        trials::Practice::Parts{announcer_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
     form1_->AttachPractice(*practice_);
+    announcer_->AttachPractice(*practice_);
     form1_->FormCreate();
     form2_ = std::make_unique<TForm2>(*practice_, *form1_);
     form3_ = std::make_unique<TForm3>();
@@ -59,9 +66,19 @@ void Program::Build() {
     form3_->setOwner(*form1_);
     form4_->setOwner(*form1_);
     form6_->setOwner(*form1_);
+    // The program's one button; the results stand in for the main window while it is hidden.
+    using Button = ui::TaskBar::Button;
+    taskBar_->add(*form1_, Button::Own);
+    taskBar_->add(*form2_, Button::Own);
+    taskBar_->add(*form3_, Button::None);
+    taskBar_->add(*form4_, Button::None);
+    taskBar_->add(*form6_, Button::None);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);
+    ui::openMenuBarWithF10(*form1_);
+    announcer_->AttachResults(*form2_);
+    announcer_->AttachQuotes(*form6_);
     // The main window hides itself at the end of a test; the results take its place.
     QObject::connect(form1_.get(), &TForm1::testEnded, form2_.get(), &TForm2::showInFront);
     // Closing the main window ends the program, whatever other windows are open.

@@ -2,16 +2,26 @@
 
 #include "ui/Label.h"
 #include "ui/ProgramIcon.h"
+#include "ui/TaskBar.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 namespace ui {
+
+namespace {
+
+// The window property through which Qt's platforms learn of Qt::WA_ShowWithoutActivating.
+constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
+
+} // namespace
 
 QRect placedInside(const QRect& window, const QRect& area) {
     const int x =
@@ -43,17 +53,34 @@ void Form::setBackground(const QColor& colour) {
 void Form::present(Activation activation) {
     // A minimised window would otherwise stay an icon, shown only in name.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (activation == Activation::Keep) {
+    if (activation == Activation::Keep || (windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
         const bool before = testAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
+        // Qt hands the attribute to the window system only when it creates the native window,
+        // which may be long before this showing (ui::TaskBar creates them early on Windows).
+        QWindow* window = windowHandle();
+        const QVariant native = window ? window->property(ShowWithoutActivating) : QVariant();
+        if (window)
+            window->setProperty(ShowWithoutActivating, true);
         show();
         raise();
+        if (window)
+            window->setProperty(ShowWithoutActivating, native);
         setAttribute(Qt::WA_ShowWithoutActivating, before);
         return;
     }
     show();
     raise();
     activateWindow();
+}
+
+void Form::refuseActivation() {
+#ifdef Q_OS_WIN
+    // Qt answers the window's activation messages with MA_NOACTIVATE, which Wine's X11 driver
+    // asks for when the window manager offers the window the focus; a window shown by Windows
+    // with activation would still get it, so present() shows this one without.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+#endif
 }
 
 void Form::layOutText() {
@@ -65,6 +92,8 @@ void Form::setVisible(bool visible) {
     // Before the window is mapped, so that its first paint shows every label at its size.
     if (visible)
         layOutText();
+    if (visible && !taskBarEntry_ && !isVisible())
+        keepOutOfTaskBar(*this);
     QMainWindow::setVisible(visible);
 }
 

@@ -34,6 +34,12 @@ public:
     /// The window this one belongs to: when this one hides while it has the keyboard, the
     /// keyboard goes back to the owner, wherever the window manager would have put it.
     void setOwner(Form& owner) { owner_ = &owner; }
+    /// On Windows, the window never takes the activation, nor the keyboard with it: not when it
+    /// is shown, nor when it is clicked, nor when a window manager under Wine offers it the focus.
+    /// Elsewhere a window manager may still hand it the activation, as the user asks.
+    void refuseActivation();
+    /// Whether the window has an entry of its own in the task bar (ui::TaskBar).
+    void setTaskBarEntry(bool entry) { taskBarEntry_ = entry; }
 
     void setBackground(const QColor& colour);
 
@@ -70,6 +76,7 @@ private:
     // Where the window's frame stood when the program last hid it.
     std::optional<QPoint> hiddenAt_;
     Form* owner_ = nullptr;
+    bool taskBarEntry_ = true;
 };
 
 } // namespace ui

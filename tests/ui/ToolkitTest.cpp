@@ -18,6 +18,8 @@ namespace {
 #include "keys/HandLeft.xpm"
 #include "keys/HandRight.xpm"
 #include "ui/ProgramIcon.xpm"
+#include "ui/ProgramIcon16.xpm"
+#include "ui/ProgramIcon48.xpm"
 const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
 const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
 } // namespace
@@ -211,6 +213,8 @@ void ToolkitTest::pixelArtDecodesAsQtDoes_data() {
     QTest::addColumn<bool>("readable");
     using Xpm = const char* const*;
     QTest::newRow("the program icon") << Xpm(program_icon_xpm) << true;
+    QTest::newRow("the program icon at 16 px") << Xpm(program_icon_16_xpm) << true;
+    QTest::newRow("the program icon at 48 px") << Xpm(program_icon_48_xpm) << true;
     QTest::newRow("the left hand") << Xpm(hand_left) << true;
     QTest::newRow("the right hand") << Xpm(hand_right) << true;
     QTest::newRow("a pixel of no colour given") << Xpm(broken_xpm) << false;
