@@ -47,6 +47,8 @@ packages=(
     libbenchmark-dev               # Google Benchmark for the core's benchmark
     clang-format                   # the layout check of the C++ files
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers
+    git                            # the packages' date, that of the last commit
+    diffoscope-minimal             # where two builds of the packages differ, member by member
 )
 
 install_missing "${packages[@]}"
@@ -59,8 +61,15 @@ if [[ $mode == test ]]; then
     mkdir -p "$windows"
     setsid nice -n 19 bash scripts/windows.sh >"$windows/windows.log" 2>&1 &
     windows_pid=$!
-    trap 'kill -- -$windows_pid 2>/dev/null || true' EXIT
+    # The downloads, built twice from copies of the source in two other folders and compared
+    # byte for byte, go on beside everything else; their Windows half takes the Qt built above.
+    packages_dir=${LUMIVEX_PACKAGES_DIR:-build-packages}
+    mkdir -p "$packages_dir"
+    setsid nice -n 19 bash scripts/packages.sh check >"$packages_dir/check.log" 2>&1 &
+    check_pid=$!
+    trap 'kill -- -$windows_pid 2>/dev/null; kill -- -$check_pid 2>/dev/null || true' EXIT
     echo "Building for Windows in the background; its log is $windows/windows.log"
+    echo "Comparing two builds of the packages in the background; the log is $packages_dir/check.log"
 fi
 
 # The builds are the CMake presets; LUMIVEX_BUILD_DIR and LUMIVEX_ASAN_BUILD_DIR put them
@@ -83,10 +92,21 @@ ctest --test-dir "$asan" --output-on-failure -j "$(nproc)"
 # Lumivex for Windows under Wine.
 windows_built=0
 wait "$windows_pid" || windows_built=$?
-trap - EXIT
 cat "$windows/windows.log"
 if ((windows_built)); then
     echo "The Windows build failed" >&2
     exit "$windows_built"
 fi
-ctest --test-dir "$windows/build/tests/windows" --output-on-failure -j "$(nproc)"
+windows_tested=0
+ctest --test-dir "$windows/build/tests/windows" --output-on-failure -j "$(nproc)" ||
+    windows_tested=$?
+
+# The packages of two folders, the same or where they differ.
+checked=0
+wait "$check_pid" || checked=$?
+trap - EXIT
+cat "$packages_dir/check.log"
+if ((checked)); then
+    echo "The packages differ between two builds of the same source, or failed to build" >&2
+fi
+exit $((windows_tested || checked))
