@@ -26,7 +26,7 @@ public:
     void SetStreakText(std::string_view) override {}
     void ShowStreak(bool) override {}
     void SetModeCaption(std::string_view) override {}
-    void CheckModeItem(std::int32_t) override {}
+    void CheckModeItem(trials::Mode) override {}
     void SetCardColour(trials::CardColour) override {}
     void MoveSelectionFrame(int) override {}
     void SetFrameWidth(int) override {}
@@ -50,12 +50,11 @@ struct Core {
     NoView view;
     FlagTimer reveal;
     FlagTimer hide;
-    trials::ClockRandom random;
+    trials::SeededRandom random{20240917};
     trials::Practice practice{{view, reveal, hide, random, nullptr}};
 
     explicit Core(bool delay) {
         practice.StartPractice();
-        random.Seed(20240917);
         practice.SelectMode(trials::Training);
         practice.SetDelayAfterChoice(delay);
     }

@@ -2,18 +2,21 @@
 # Measures Lumivex beside two floors, each under its own Xvfb: a bare Qt window of the main
 # window's size, and the same window with one line of text (the floor of any window that draws
 # text). Start-up, CPU and instructions to painted, peak memory, idle cost, the first showing of
-# the windows that lay out their text late, the response of the real windows, and the core alone.
+# the windows that lay out their text late, the response of the real windows (also with the Orca
+# screen reader listening, where it is installed), and the core alone.
 # Prints every figure as the median of its runs with min and max, and the ratios Lumivex / text
 # floor and Lumivex / bare window.
 #
 #   bench/run.sh [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle SECONDS]
-#                [--trials N] [--pairs N] [--shows N] [--callgrind N]
+#                [--trials N] [--pairs N] [--shows N] [--callgrind N] [--record FILE]
 #
 # Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
 # show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
 # default 4 a full run takes about 20 minutes, 5 of them the response harnesses. --shows is the
 # number of fresh programs for each window's first showing (100), --callgrind the runs of each
-# program under callgrind (3; 0 leaves it out, as --quick does). Needs Xvfb; the figures come from
+# program under callgrind (3; 0 leaves it out, as --quick does). --record writes the figures, with
+# this command, the commit and the machine, into FILE's section "benchmark" (docs/figures.md, the
+# one home of the project's measured figures). Needs Xvfb; the figures come from
 # /proc, from the X server, from valgrind and from Google Benchmark.
 # LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used; otherwise each Xvfb takes the
 # first free one. Either way the server binds its display itself (scripts/xserver.sh), so two
@@ -33,6 +36,8 @@ callgrind_runs=3
 peak_at=10
 core_min_time=0.2
 core_trials=1000000
+record=
+arguments=("$@")
 while (($#)); do
     case $1 in
     --quick)
@@ -47,8 +52,9 @@ while (($#)); do
     --pairs) pairs=$2 && shift ;;
     --shows) shows=$2 && shift ;;
     --callgrind) callgrind_runs=$2 && shift ;;
+    --record) record=$(realpath -m "$2") && shift ;;
     *) echo "usage: $0 [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle S]" \
-        "[--trials N] [--pairs N] [--shows N] [--callgrind N]" >&2 && exit 2 ;;
+        "[--trials N] [--pairs N] [--shows N] [--callgrind N] [--record FILE]" >&2 && exit 2 ;;
     esac
     shift
 done
@@ -77,17 +83,8 @@ done
 
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
-servers=()
-children=()
-cleanup() {
-    local pid
-    for pid in "${children[@]}" "${servers[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+source scripts/common.sh
+end_children_on_exit rm -rf "$scratch"
 
 # The screen each program sees: no window manager, so the bare window and the main window lie
 # where their programs put them.
@@ -96,7 +93,7 @@ source scripts/xserver.sh
 xserver() {
     xserver_start ${LUMIVEX_BENCH_DISPLAYS:+--displays "$LUMIVEX_BENCH_DISPLAYS"} -- -wr \
         2>>"$scratch/xvfb.log" || exit 1
-    servers+=("$xserver_pid")
+    children+=("$xserver_pid")
     display=$xserver_display
 }
 
@@ -272,6 +269,24 @@ for delay in on off; do
     response_pids+=($!)
     children+=($!)
 done
+# The same with a screen reader listening: the accessibility bus up, Orca taking in every word
+# the program says, on a desktop with a window manager so that the window is active as for a
+# user. Left out where Orca or the bus is not installed.
+orca_response=0
+if command -v orca >/dev/null && command -v dbus-run-session >/dev/null &&
+    [[ -x /usr/libexec/at-spi-bus-launcher ]]; then
+    orca_response=1
+    xserver_start ${LUMIVEX_BENCH_DISPLAYS:+--displays "$LUMIVEX_BENCH_DISPLAYS"} \
+        --window-manager -- -wr 2>>"$scratch/xvfb.log" || exit 1
+    children+=("$xserver_pid")
+    mkdir -p -m 700 "$scratch/run-orca"
+    env XDG_RUNTIME_DIR="$scratch/run-orca" QT_QPA_PLATFORM=xcb dbus-run-session -- \
+        bench/orca_session.sh "$xserver_display" "$scratch/orca.log" \
+        "$response" --trials "$trials" --delay on >"$scratch/response.orca" \
+        2>"$scratch/response.orca.err" &
+    response_pids+=($!)
+    children+=($!)
+fi
 for pid in "${response_pids[@]}"; do
     if ! wait "$pid"; then
         cat "$scratch"/response.*.err >&2
@@ -280,7 +295,8 @@ for pid in "${response_pids[@]}"; do
     fi
 done
 
-echo
+# report: every figure, as printed and as recorded.
+report() {
 printf '%-34s %-25s  %-25s  %-25s  %5s  %5s\n' "figure: median (min-max)" "Lumivex" "text floor" \
     "bare window" "/text" "/bare"
 row "start-up to mapped, ms" "$scratch/map" "-"
@@ -305,8 +321,12 @@ done
 
 echo
 printf '%-36s %9s %9s %9s %6s\n' "response, ms" p50 p99 max n
-for delay in on off; do
+runs_of_response=(on off)
+((orca_response)) && runs_of_response+=(orca)
+for delay in "${runs_of_response[@]}"; do
     out=$scratch/response.$delay
+    label="delay $delay"
+    [[ $delay == orca ]] && label="delay on, Orca listening"
     for what in "response key" "response click" "response" "cover" "cover-second"; do
         grep "^$what " "$out" | awk '{ print $NF }' >"$scratch/samples" || true
         [[ -s $scratch/samples ]] || continue
@@ -318,10 +338,18 @@ for delay in on off; do
         cover) title="reveal to cover" target="p99 within 500 +- 10" ;;
         cover-second) title="second card's reveal to cover" target="" ;;
         esac
-        printf '%-36s %9.2f %9.2f %9.2f %6d  %s\n' "delay $delay: $title" \
+        printf '%-36s %9.2f %9.2f %9.2f %6d  %s\n' "$label: $title" \
             "${p[0]}" "${p[1]}" "${p[2]}" "${p[3]}" "$target"
     done
 done
+
+if ((orca_response)); then
+    # What Orca took in and would have spoken: one line for each card, or the run measured
+    # nothing of what listening costs.
+    spoken=$(grep -cE "SPEECH OUTPUT: '(Белая|Чёрная)\. (Не у|У)гадали\." "$scratch/orca.log" ||
+        true)
+    printf '%-36s %s of %s cards\n' "Orca spoke the card's words for" "$spoken" "$trials"
+fi
 
 echo
 if [[ -x $core ]]; then
@@ -358,3 +386,26 @@ else
 fi
 echo
 echo "took $((SECONDS - started)) s"
+}
+
+echo
+report | tee "$scratch/report"
+if [[ -n $record ]]; then
+    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+    git diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
+    {
+        echo "## Benchmark"
+        echo
+        echo "Written by \`bench/run.sh${arguments[*]:+ ${arguments[*]}}\` on $(date -u +%Y-%m-%d)" \
+            "at commit $commit."
+        echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+            "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Qt ${qt:-unknown}," \
+            "$(c++ --version 2>/dev/null | head -1)."
+        echo
+        echo '```'
+        cat "$scratch/report"
+        echo '```'
+    } >"$scratch/section"
+    record_section "$record" benchmark "$scratch/section"
+    echo "recorded in $record"
+fi

@@ -25,10 +25,8 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     , mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Цитаты :)))    (написаны для этой программы)"));
     setDialogBorder();
-    // The quotation has no use for the keyboard: the window manager is told that the window
-    // takes no input focus (WM_HINTS), so that none hands it the keyboard on showing it, as
-    // fluxbox would, or when it is clicked.
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    // It shows advice, never asks for input: the keyboard stays in the main window.
+    refuseActivation();
     setFixedClientGeometry(QPoint(194, 432), QSize(473, 103));
 
     Label1 = new ui::Label(client(), QStringLiteral("Label1"), QRect(8, 8, 457, 89));

@@ -21,7 +21,9 @@ public:
     std::int32_t QuoteIndex() const { return quoteIndex_; }
     /// Minutes counted by the practice clock: ticks of the quote timer after its first one.
     std::int32_t MinutesElapsed() const { return minutesElapsed_; }
-    /// ToggleQuotes; `activation` says whether the window it shows takes the keyboard.
+    /// Switches the quotations, and the practice clock with them, on or off. `activation` says
+    /// whether the window, when it is shown, takes the keyboard: it does from the menu, and
+    /// leaves it on "+" from the main window's button.
     void ToggleQuotes(ui::Form::Activation activation);
 
     ui::Label* Label1;
@@ -30,8 +32,6 @@ public:
 public slots:
     void ShowRandomQuote();
     void Timer1Timer();
-    /// Switches the quotations, and with them the practice clock, on or off.
-    void ToggleQuotes() { ToggleQuotes(ui::Form::Activation::Take); }
     /// The window is closed through its title bar: it hides, the clock goes on.
     void FormClose();
 

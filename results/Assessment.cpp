@@ -4,19 +4,6 @@
 
 namespace results {
 
-namespace {
-
-/// The lowest effective score of each level above LevelLow, for one test length.
-struct Thresholds {
-    std::int32_t medium, aboveAverage, high;
-};
-
-constexpr Thresholds ThresholdsOf(std::int32_t length) {
-    return length == 100 ? Thresholds{64, 77, 91} : Thresholds{20, 24, 28};
-}
-
-} // namespace
-
 bool Inverted(std::int32_t rightCount, std::int32_t length) {
     return rightCount < length / 2;
 }
@@ -25,8 +12,8 @@ std::int32_t EffectiveScore(std::int32_t rightCount, std::int32_t length) {
     return Inverted(rightCount, length) ? length - rightCount : rightCount;
 }
 
-Level LevelOf(std::int32_t effectiveScore, std::int32_t length) {
-    const Thresholds t = ThresholdsOf(length);
+Level LevelOf(std::int32_t effectiveScore, const trials::ModeRow& mode) {
+    const trials::LevelThresholds t = mode.Thresholds();
     if (effectiveScore >= t.high)
         return LevelHigh;
     if (effectiveScore >= t.aboveAverage)
@@ -36,18 +23,22 @@ Level LevelOf(std::int32_t effectiveScore, std::int32_t length) {
     return LevelLow;
 }
 
-const char* LevelText(Level level) {
+std::string LevelName(Level level) {
     switch (level) {
     case LevelMedium:
-        return "Средний!";
+        return "Средний";
     case LevelAboveAverage:
-        return "Выше среднего!!";
+        return "Выше среднего";
     case LevelHigh:
-        return "Высокий!!!";
+        return "Высокий";
     case LevelLow:
         break;
     }
     return "Низкий";
+}
+
+std::string LevelText(Level level) {
+    return LevelName(level) + std::string(static_cast<std::size_t>(level - LevelLow), '!');
 }
 
 Rgb BarColour(Level level) {
@@ -64,11 +55,10 @@ Rgb BarColour(Level level) {
     return {160, 160, 160};
 }
 
-BarGeometry Bar(std::int32_t effectiveScore, std::int32_t length) {
-    // Integer division truncates on purpose: the bar of a 100-card test moves in 5.4 px steps.
-    if (length == 100)
-        return {37 + (54 * (100 - effectiveScore)) / 10, (54 * (effectiveScore - 50)) / 10 + 5};
-    return {37 + 18 * (30 - effectiveScore), 18 * (effectiveScore - 15) + 5};
+BarGeometry Bar(std::int32_t effectiveScore, const trials::ModeRow& mode) {
+    // Integer division truncates on purpose: the bar's steps are whole pixels of the formula.
+    const std::int32_t n = mode.length, half = mode.length / 2;
+    return {37 + 270 * (n - effectiveScore) / half, 270 * (effectiveScore - half) / half + 5};
 }
 
 std::string ScoreText(std::int32_t rightCount, std::int32_t cardCount) {
@@ -77,16 +67,22 @@ std::string ScoreText(std::int32_t rightCount, std::int32_t cardCount) {
     return text.str();
 }
 
-Assessment Assess(const trials::PracticeState& state) {
-    const std::int32_t length = trials::TestLength(state.Mode);
-    const std::int32_t score = EffectiveScore(state.RightCount, length);
-    const Level level = LevelOf(score, length);
+Assessment Assess(const trials::PracticeState& state, const trials::ModeRow& mode) {
+    const std::int32_t score = EffectiveScore(state.RightCount, mode.length);
+    const Level level = LevelOf(score, mode);
     return {ScoreText(state.RightCount, state.CardCount),
             trials::FormatPercent(trials::PercentX100Of(state.RightCount, state.CardCount)).str(),
-            Inverted(state.RightCount, length),
+            Inverted(state.RightCount, mode.length),
             score,
             level,
-            Bar(score, length)};
+            Bar(score, mode)};
+}
+
+std::optional<Assessment> Assess(const trials::PracticeState& state) {
+    const trials::ModeRow* mode = trials::FindMode(state.Mode);
+    if (!mode || !mode->IsTest())
+        return std::nullopt;
+    return Assess(state, *mode);
 }
 
 } // namespace results

@@ -8,6 +8,7 @@ namespace results {
 
 namespace {
 
+// GCC's and Clang's own 128-bit integer: the build takes no other compiler.
 using Count = unsigned __int128;
 
 /// δ(n) = ln n! − ln(√(2πn) (n/e)^n), the error of Stirling's formula. Below 16 the terms of

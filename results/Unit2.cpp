@@ -8,6 +8,15 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <utility>
+
+namespace {
+
+QString levelName(results::Level level) {
+    return ui::fromUtf8(results::LevelName(level));
+}
+
+} // namespace
 
 TForm2::TForm2(trials::Practice& practice, ui::Form& mainWindow, QWidget* parent)
     : ui::Form(QStringLiteral("Form2"), parent)
@@ -58,12 +67,13 @@ void TForm2::CreateControls() {
         l->setBackground(background);
         return l;
     };
-    Label2 = caption("Label2", 248, QStringLiteral("Низкий"), QColor(240, 240, 240));
-    Label3 = caption("Label3", 168, QStringLiteral("Средний"), QColor(255, 250, 250));
-    Label4 = caption("Label4", 96, QStringLiteral("Выше среднего"), QColor(250, 250, 255));
-    Label5 = caption("Label5", 40, QStringLiteral("Высокий"), QColor(250, 255, 250));
+    Label2 = caption("Label2", 248, levelName(results::LevelLow), QColor(240, 240, 240));
+    Label3 = caption("Label3", 168, levelName(results::LevelMedium), QColor(255, 250, 250));
+    Label4 = caption("Label4", 96, levelName(results::LevelAboveAverage), QColor(250, 250, 255));
+    Label5 = caption("Label5", 40, levelName(results::LevelHigh), QColor(250, 255, 250));
 
-    Label6 = label("Label6", {160, 8, 145, 20}, QStringLiteral("Выше среднего!!"), 14, true);
+    Label6 = label("Label6", {160, 8, 145, 20},
+                   ui::fromUtf8(results::LevelText(results::LevelAboveAverage)), 14, true);
     Label7 = label("Label7", {384, 1, 67, 16}, QStringLiteral("(20/30)"), 11);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
@@ -88,11 +98,12 @@ void TForm2::CreateControls() {
 }
 
 void TForm2::NameControls() {
-    const QString bands[] = {QStringLiteral("Высокий"), QStringLiteral("Выше среднего"),
-                             QStringLiteral("Средний"), QStringLiteral("Низкий")};
-    ui::Shape* shapes[] = {Shape1, Shape2, Shape3, Shape4};
-    for (int i = 0; i < 4; ++i)
-        ui::setAccessibleText(shapes[i], QStringLiteral("Полоса уровня «%1»").arg(bands[i]));
+    const std::pair<ui::Shape*, results::Level> bands[] = {{Shape1, results::LevelHigh},
+                                                           {Shape2, results::LevelAboveAverage},
+                                                           {Shape3, results::LevelMedium},
+                                                           {Shape4, results::LevelLow}};
+    for (const auto& [shape, level] : bands)
+        ui::setAccessibleText(shape, QStringLiteral("Полоса уровня «%1»").arg(levelName(level)));
     ui::setAccessibleText(Shape5, QStringLiteral("Шкала уровня"),
                           QStringLiteral("Чем выше столбик, тем дальше счёт от случайного"));
     ui::setAccessibleText(Shape6, QStringLiteral("Столбик"));
@@ -112,9 +123,10 @@ void TForm2::NameControls() {
 
 void TForm2::FormShow() {
     const trials::PracticeState& state = practice_.State();
-    if (trials::TestLength(state.Mode) == 0)
+    const std::optional<results::Assessment> assessed = results::Assess(state);
+    if (!assessed)
         return;
-    const results::Assessment a = results::Assess(state);
+    const results::Assessment& a = *assessed;
     Label7->setText(ui::fromUtf8(a.scoreText));
     Label13->setText(ui::fromUtf8(a.percentText));
     Label12->setVisible(a.inverted);
@@ -127,7 +139,7 @@ void TForm2::FormShow() {
     Shape6->setGeometry(Shape6->x(), a.bar.top, Shape6->width(), a.bar.height);
     ui::setAccessibleText(Shape6, QStringLiteral("Столбик: %1 из %2")
                                       .arg(a.effectiveScore)
-                                      .arg(trials::TestLength(state.Mode)));
+                                      .arg(trials::TestLength(state.CurrentMode())));
 }
 
 void TForm2::Button1Click() {

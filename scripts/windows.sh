@@ -20,16 +20,10 @@ if [[ ! $step =~ ^(all|packages|qt|test)$ ]]; then
 fi
 
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 root=$PWD
 jobs=${JOBS:-$(nproc)}
 out=${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}
-
-sudo=()
-((EUID == 0)) || sudo=(sudo)
-apt_get() {
-    # Other users of the machine may be installing at the same time.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"
-}
 
 packages=(
     cmake ninja-build g++ qt6-base-dev  # the host build of the icon maker
@@ -39,24 +33,15 @@ packages=(
     dpkg-dev xz-utils                   # apt-get source: unpacking and patching the Qt source
     nsis                                # makensis, for CPack's installer
     zip                                 # the portable archive
+    strip-nondeterminism                # the zip's members sorted, dated and without owner
     wine wine64 wine32:i386             # the tests; the installer is a 32-bit program
     lintian                             # the Debian package's checks
     icoutils                            # wrestool and icotool: the tests read the .exe's resources
-    xvfb openbox xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
+    locales                             # the tests make a Russian locale for Wine (localedef)
+    xvfb openbox metacity xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        "${sudo[@]}" dpkg --add-architecture i386
-    fi
-    apt_get update
-    apt_get install -y --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 [[ $step == packages ]] && exit 0
 
 # --- Qt for Windows, built once per Qt version and recipe -------------------------------------
@@ -80,10 +65,16 @@ qt_options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_zstd=OFF
+    # Where Qt was built stays out of the program, so the same source gives the same .exe on any
+    # machine. Relocatable, Qt keeps no install prefix (it would be a plugin folder on the user's
+    # machine too) and finds its folders beside the program; the compiler's map turns the paths
+    # of the cache, which __FILE__ leaves in a few of Qt's warnings, into paths inside it.
+    -DFEATURE_relocatable=ON
 )
+qt_flags="-ffile-prefix-map=@cache@/="
 key=$( {
     echo "$qt_deb_version"
-    printf '%s\n' "${qt_options[@]}"
+    printf '%s\n' "${qt_options[@]}" "$qt_flags"
     cat "$toolchain"
     x86_64-w64-mingw32-g++-posix --version | head -1
 } | sha256sum | cut -c1-12)
@@ -104,7 +95,7 @@ add_deb_src() {
         keyring=" [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]"
     echo "Adding the source of $uri $suite $component to apt's lists"
     echo "deb-src$keyring $uri $suite $component" |
-        "${sudo[@]}" tee /etc/apt/sources.list.d/lumivex-qt-source.list >/dev/null
+        as_root tee /etc/apt/sources.list.d/lumivex-qt-source.list >/dev/null
     apt_get update
 }
 
@@ -156,6 +147,7 @@ build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$qt/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_cmake_dir)" \
         -DCMAKE_INSTALL_PREFIX="$qt" \
+        -DCMAKE_C_FLAGS="${qt_flags//@cache@/$cache}" -DCMAKE_CXX_FLAGS="${qt_flags//@cache@/$cache}" \
         "${qt_options[@]}" >"$qt.configure.log" 2>&1 ||
         { tail -50 "$qt.configure.log"; exit 1; }
     cmake --build "$qt.build" -j "$jobs" | progress 250

@@ -74,20 +74,9 @@ if ((window_manager)); then
         { echo "$0: openbox is missing (Debian: openbox)" >&2 && exit 77; }
 fi
 
+source "$(dirname "$0")/common.sh"
 scratch=$(mktemp -d)
-children=()
-finish() {
-    local pid
-    for pid in "${children[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap finish EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
+end_children_on_exit rm -rf "$scratch"
 
 # If this script is killed outright, the kernel ends what it started.
 orphan_guard=()

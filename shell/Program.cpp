@@ -3,6 +3,7 @@
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
 #include "results/Unit2.h"
+#include "shell/Announcer.h"
 #include "shell/DisplayStart.h"
 #include "shell/QuotesLink.h"
 #include "shell/TimerLink.h"
@@ -11,25 +12,17 @@
 #include "trials/Practice.h"
 #include "trials/Random.h"
 #include "ui/Fonts.h"
+#include "ui/MenuKeys.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
+#include "ui/TaskBar.h"
 #include "ui/TimeOfDay.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QTime>
-#include <QWindow>
-#include <initializer_list>
 
 namespace shell {
-
-namespace {
-
-std::string TimeOfDay() {
-    return ui::LongTimeOfDay(QLocale::system(), QTime::currentTime()).toStdString();
-}
-
-} // namespace
 
 Program::Program()
     : ownRandom_(std::make_unique<trials::ClockRandom>())
@@ -43,14 +36,24 @@ Program::Program(trials::RandomSource& random)
 }
 
 void Program::Build() {
+    taskBar_ = std::make_unique<ui::TaskBar>(QStringLiteral("Lumivex"));
     // The windows in their fixed order. The main window's creation ends in its FormCreate,
     // which starts the practice run: the run and the timers' links are attached to it first.
     form1_ = std::make_unique<TForm1>();
     revealLink_ = std::make_unique<TimerLink>(*form1_->Timer1);
     hideLink_ = std::make_unique<TimerLink>(*form1_->Timer2);
+    // The start time's label keeps its size: the time is fitted to it, field by whole field.
+    auto timeOfDay = [label = form1_->Label13] {
+        return ui::FittedTimeOfDay(QLocale::system(), QTime::currentTime(), label->font(),
+                                   label->width())
+            .toStdString();
+    };
+    // What the run shows is also said, to whoever listens through a screen reader.
+    announcer_ = std::make_unique<shell::Announcer>(form1_->View(), *form1_);
     practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{form1_->View(), *revealLink_, *hideLink_, random_, TimeOfDay});
+        trials::Practice::Parts{announcer_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
     form1_->AttachPractice(*practice_);
+    announcer_->AttachPractice(*practice_);
     form1_->FormCreate();
     form2_ = std::make_unique<TForm2>(*practice_, *form1_);
     form3_ = std::make_unique<TForm3>();
@@ -63,20 +66,21 @@ void Program::Build() {
     form3_->setOwner(*form1_);
     form4_->setOwner(*form1_);
     form6_->setOwner(*form1_);
-    // The dialogs that take the keyboard are transients of the main window, not of Qt's group
-    // leader, which is never shown: a window manager that hands the keyboard of a closed dialog
-    // to the window it is transient for (xfwm4) then gives it to the main window rather than to
-    // none. Only X has window managers that do so.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        form1_->winId();
-        for (ui::Form* dialog : std::initializer_list<ui::Form*>{form3_.get(), form4_.get()}) {
-            dialog->winId();
-            dialog->windowHandle()->setTransientParent(form1_->windowHandle());
-        }
-    }
+    // The program's one button; the results stand in for the main window while it is hidden.
+    using Button = ui::TaskBar::Button;
+    taskBar_->add(*form1_, Button::Own);
+    taskBar_->add(*form2_, Button::Own);
+    taskBar_->add(*form3_, Button::None);
+    taskBar_->add(*form4_, Button::None);
+    taskBar_->add(*form6_, Button::None);
+    // The quotations window lies just below the main window, which a thick frame makes taller.
+    form6_->setBelow(*form1_);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);
+    ui::openMenuBarWithF10(*form1_);
+    announcer_->AttachResults(*form2_);
+    announcer_->AttachQuotes(*form6_);
     // The main window hides itself at the end of a test; the results take its place.
     QObject::connect(form1_.get(), &TForm1::testEnded, form2_.get(), &TForm2::showInFront);
     // Closing the main window ends the program, whatever other windows are open.
@@ -106,13 +110,21 @@ int Run(int argc, char** argv) {
     // Without a display Qt would abort, which desktops record as a crash.
     if (!PrepareDisplay(argc, argv))
         return 1;
-    auto guard = std::make_unique<PlatformFailureGuard>();
+    LeaveNoSessionBusBehind();
+    StartGuard start(argc, argv);
     QApplication app(argc, argv);
-    guard.reset();
+    start.ApplicationMade();
     EndDisplayProbe();
+    // Platforms that start without a screen, or without windows for widgets, fail only later.
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    if (!QGuiApplication::primaryScreen())
+        StartGuard::Fail(NoScreen(platform));
+    if (!DrawsWidgets(platform))
+        StartGuard::Fail(NoWindowShown(platform));
     ConfigureApplication();
     Program program;
     program.Show();
+    start.Started();
     return QApplication::exec();
 }
 

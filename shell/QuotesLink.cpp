@@ -5,7 +5,7 @@
 
 namespace shell {
 
-void QuotesLink::SetMinutesText(const std::string& text) {
+void QuotesLink::SetMinutesText(std::string_view text) {
     form_.Label15->setText(ui::fromUtf8(text));
 }
 

@@ -12,7 +12,7 @@ public:
     explicit QuotesLink(TForm1& form)
         : form_(form) {}
 
-    void SetMinutesText(const std::string& text) override;
+    void SetMinutesText(std::string_view text) override;
     void ShowPracticeDone() override;
     void FocusMainWindow() override;
     bool QuotesMarked() const override;

@@ -6,6 +6,7 @@
 #include "quotes/Unit6.h"
 #include "results/Chance.h"
 #include "shell/Unit3.h"
+#include "shell/Version.h"
 #include "trials/PracticeTexts.h"
 #include "ui/Fonts.h"
 #include "ui/Utf8.h"
@@ -26,7 +27,7 @@ const QString StartHint = QStringLiteral(
 
 TForm1::TForm1(QWidget* parent)
     : ui::Form(QStringLiteral("Form1"), parent) {
-    setWindowTitle(QStringLiteral("Lumivex 0.3"));
+    setWindowTitle(QString::fromLatin1(shell::NameAndVersion));
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
     CreateMenu();
@@ -36,6 +37,8 @@ TForm1::TForm1(QWidget* parent)
 
     BindEvents();
     NameControls();
+    // Composed characters are typed characters too, and may be keys.
+    keys::TakeComposedCharacters(*this);
     setOuterGeometry(QRect(194, 107, 483, 320));
 }
 
@@ -91,8 +94,8 @@ void TForm1::CreateControls() {
     Label7->hide();
     Label9 = label("Label9", QRect(312, 64, 41, 17), QStringLiteral("0"), Qt::red);
     Label9->hide();
-    Label11 =
-        label("Label11", QRect(344, 242, 125, 26), QStringLiteral("Проверка (30 карт)"), Silver);
+    Label11 = label("Label11", QRect(344, 242, 125, 26),
+                    ui::fromUtf8(trials::ModeOf(trials::Test30).caption), Silver);
     Label11->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     Label11->setWordWrap(true);
     Label12 = label("Label12", QPoint(8, 8), QStringLiteral("Начало:"));
@@ -144,17 +147,16 @@ void TForm1::CreateMenu() {
     N7 = bar->addMenu(QStringLiteral("Настройки"));
     N7->setObjectName(QStringLiteral("N7"));
     QActionGroup* modes = ui::radioGroup(this);
-    N8 =
-        new ui::MenuItem(QStringLiteral("N8"),
-                         QStringLiteral("Режим тренировки (неограниченное количество карт)"), this);
-    N9 = new ui::MenuItem(QStringLiteral("N9"), QStringLiteral("Режим тестирования (30 карт)"),
-                          this);
-    N91 = new ui::MenuItem(QStringLiteral("N91"), QStringLiteral("Режим тестирования (100 карт)"),
-                           this);
-    for (ui::MenuItem* item : {N8, N9, N91}) {
+    auto modeItem = [&](const char* name, const trials::ModeRow& mode) {
+        auto* item = new ui::MenuItem(QString::fromLatin1(name), ui::fromUtf8(mode.menuText), this);
         item->setRadioItem(modes);
         N7->addAction(item);
-    }
+        modeItems_.emplace_back(mode.mode, item);
+        return item;
+    };
+    N8 = modeItem("N8", trials::ModeOf(trials::Training));
+    N9 = modeItem("N9", trials::ModeOf(trials::Test30));
+    N91 = modeItem("N91", trials::ModeOf(trials::Test100));
     N9->setCheckMark(true);
     N6 = N7->addSeparator();
     N6->setObjectName(QStringLiteral("N6"));
@@ -286,7 +288,7 @@ void TForm1::N11Click() {
 
 void TForm1::N10Click() {
     if (quotes_)
-        quotes_->ToggleQuotes();
+        quotes_->ToggleQuotes(ui::Form::Activation::Take);
 }
 
 void TForm1::Button5Click() {
@@ -355,15 +357,23 @@ void TForm1::SetModeCaption(std::string_view text) {
     Label11->setText(ui::fromUtf8(text));
 }
 
-void TForm1::CheckModeItem(std::int32_t mode) {
-    if (mode < trials::Training || mode > trials::Test100)
+ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
+    for (const auto& [itemMode, item] : modeItems_) {
+        if (itemMode == mode)
+            return item;
+    }
+    return nullptr;
+}
+
+void TForm1::CheckModeItem(trials::Mode mode) {
+    ui::MenuItem* checked = ModeItem(mode);
+    if (!checked)
         return;
-    ui::MenuItem* items[] = {N8, N9, N91};
     // The new mark first, so that the radio group never passes through an empty state.
-    items[mode]->setCheckMark(true);
-    for (std::int32_t other = trials::Training; other <= trials::Test100; ++other) {
-        if (other != mode)
-            items[other]->setCheckMark(false);
+    checked->setCheckMark(true);
+    for (const auto& [itemMode, item] : modeItems_) {
+        if (item != checked)
+            item->setCheckMark(false);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "ui/Timer.h"
 
 #include <QMenu>
+#include <utility>
+#include <vector>
 
 class TForm3;
 class TForm4;
@@ -33,6 +35,8 @@ public:
     void AttachKeys(TForm4& form) { keys_ = &form; }
     /// The quotations window that "Показывать цитаты" and "Цитаты" switch.
     void AttachQuotes(TForm6& form) { quotes_ = &form; }
+    /// The item of "Настройки" that selects `mode`; none for a value that names no mode.
+    ui::MenuItem* ModeItem(trials::Mode mode) const;
 
     // Controls, in painting order.
     ui::Label* Label16;
@@ -138,7 +142,7 @@ private:
     void SetStreakText(std::string_view text) override;
     void ShowStreak(bool visible) override;
     void SetModeCaption(std::string_view text) override;
-    void CheckModeItem(std::int32_t mode) override;
+    void CheckModeItem(trials::Mode mode) override;
     void SetCardColour(trials::CardColour colour) override;
     void MoveSelectionFrame(int left) override;
     void SetFrameWidth(int width) override;
@@ -151,4 +155,6 @@ private:
     TForm3* about_ = nullptr;
     TForm4* keys_ = nullptr;
     TForm6* quotes_ = nullptr;
+    // The mode items N8, N9 and N91, each with the mode it selects.
+    std::vector<std::pair<trials::Mode, ui::MenuItem*>> modeItems_;
 };

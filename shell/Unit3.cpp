@@ -1,5 +1,6 @@
 #include "shell/Unit3.h"
 
+#include "shell/Version.h"
 #include "ui/Fonts.h"
 
 namespace {
@@ -11,7 +12,7 @@ const QString CommunityLine = QStringLiteral("[Обсуждение — там, 
 
 TForm3::TForm3(QWidget* parent)
     : ui::Form(QStringLiteral("Form3"), parent) {
-    setWindowTitle(QStringLiteral("Lumivex 0.3 - О программе"));
+    setWindowTitle(QString::fromLatin1(shell::NameAndVersion) + QStringLiteral(" - О программе"));
     setDialogBorder();
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
@@ -42,7 +43,7 @@ void TForm3::CreateControls() {
         return l;
     };
 
-    Label1 = label("Label1", QPoint(16, 16), QStringLiteral("Lumivex 0.3"), true);
+    Label1 = label("Label1", QPoint(16, 16), QString::fromLatin1(shell::NameAndVersion), true);
     Button1 =
         new ui::Button(c, QStringLiteral("Button1"), QRect(104, 336, 81, 17), QStringLiteral("OK"));
     Label2 = wrapped("Label2", QPoint(16, 133), 268,

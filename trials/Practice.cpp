@@ -42,16 +42,14 @@ void Practice::Restart() {
     view_.FocusWhiteButton();
 }
 
-void Practice::SelectMode(std::int32_t mode) {
-    if (mode != Training && mode != Test30 && mode != Test100)
-        return;
-    const std::int32_t length = TestLength(mode);
-    if (length != 0 && state_.CardCount >= length)
+void Practice::SelectMode(Mode mode) {
+    const ModeRow* row = FindMode(mode);
+    if (!row || (row->IsTest() && state_.CardCount >= row->length))
         return;
     state_.Mode = mode;
     view_.CheckModeItem(mode);
     view_.SetTotalText(FormatTotal(mode, state_.CardCount).view());
-    view_.SetModeCaption(ModeCaption(mode));
+    view_.SetModeCaption(row->caption);
 }
 
 void Practice::RecordChoice(bool white) {
@@ -67,7 +65,7 @@ void Practice::RevealCard() {
     if (delayAfterChoice_)
         state_.InputLocked = 1;
     // CardCount still counts the cards before this one: the last card of a test always locks.
-    const std::int32_t length = TestLength(state_.Mode);
+    const std::int32_t length = TestLength(state_.CurrentMode());
     if (length != 0 && state_.CardCount > length - 2)
         state_.InputLocked = 1;
 
@@ -107,7 +105,7 @@ void Practice::RevealCard() {
 void Practice::ShowCounts() {
     view_.SetWrongCountText(FormatCount(state_.WrongCount).view());
     view_.SetRightCountText(FormatCount(state_.RightCount).view());
-    view_.SetTotalText(FormatTotal(state_.Mode, state_.CardCount).view());
+    view_.SetTotalText(FormatTotal(state_.CurrentMode(), state_.CardCount).view());
     state_.PercentX100 = PercentX100Of(state_.RightCount, state_.CardCount);
     view_.SetPercentText(FormatPercent(state_.PercentX100).view());
     view_.SetStreakText(FormatStreak(state_.StreakOfRights, state_.StreakLength).view());
@@ -118,7 +116,7 @@ void Practice::HideCard() {
     view_.SetCardColour(CardColour::Covered);
     view_.SetFrameWidth(1);
     hideTimer_.Disable();
-    const std::int32_t length = TestLength(state_.Mode);
+    const std::int32_t length = TestLength(state_.CurrentMode());
     if (length != 0 && state_.CardCount >= length)
         view_.EndOfTest();
     state_.InputLocked = 0;

@@ -37,8 +37,10 @@ public:
     /// Zeroes the counters; keeps the mode, the card, the timers and the start time.
     void Restart();
     /// Switches mode without touching the counters. A test mode is refused once its length is
-    /// reached; a refused switch changes nothing at all.
-    void SelectMode(std::int32_t mode);
+    /// reached, and a value that names no mode always; a refused switch changes nothing at all.
+    ///
+    ///     practice.SelectMode(trials::Test100); // "45   (осталось 55)" after 45 cards
+    void SelectMode(Mode mode);
 
     /// The user picks a side. Ignored while input is locked.
     void RecordChoice(bool white);

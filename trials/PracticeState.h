@@ -1,11 +1,10 @@
 #pragma once
 
+#include "trials/Modes.h"
+
 #include <cstdint>
 
 namespace trials {
-
-/// The three practice modes; the values are those stored in PracticeState::Mode.
-enum Mode : std::int32_t { Training = 0, Test30 = 1, Test100 = 2 };
 
 /// The one practice run the program keeps. Every field is a 32-bit signed integer and the flags
 /// hold only 0 or 1: that is the record's fixed form, which the windows and the tests read
@@ -25,18 +24,12 @@ struct PracticeState {
     std::int32_t LastCorrect = 0;
     std::int32_t InputLocked = 0;
 
+    /// The mode as the mode table names it; only SelectMode and StartPractice store one.
     trials::Mode CurrentMode() const { return static_cast<trials::Mode>(Mode); }
-    bool IsCardBlack() const { return CardIsBlack != 0; }
-    bool IsChoiceWhite() const { return ChoseWhite != 0; }
     bool IsLastCorrect() const { return LastCorrect != 0; }
     bool IsStreakOfRights() const { return StreakOfRights != 0; }
     bool IsInputLocked() const { return InputLocked != 0; }
 };
-
-/// Number of cards in a test: 30 in Test30, 100 in Test100, 0 in Training (no limit).
-constexpr std::int32_t TestLength(std::int32_t mode) {
-    return mode == Test30 ? 30 : mode == Test100 ? 100 : 0;
-}
 
 /// RightCount × 10000 div CardCount, computed in 64 bits so that no count overflows it.
 constexpr std::int32_t PercentX100Of(std::int32_t rightCount, std::int32_t cardCount) {

@@ -65,7 +65,7 @@ inline ShortText FormatPercent(std::int32_t percentX100) {
 inline constexpr const char* InitialPercentText = "[ 0% ]";
 
 /// "12   (осталось 18)" in a test mode, "45" in Training.
-inline ShortText FormatTotal(std::int32_t mode, std::int32_t cardCount) {
+inline ShortText FormatTotal(Mode mode, std::int32_t cardCount) {
     const std::int32_t length = TestLength(mode);
     ShortText text;
     text << cardCount;
@@ -80,8 +80,5 @@ inline ShortText FormatStreak(std::int32_t streakOfRights, std::int32_t streakLe
     text << (streakOfRights == 1 ? '+' : '-') << streakLength;
     return text;
 }
-
-/// The caption under the targets that names the mode.
-std::string ModeCaption(std::int32_t mode);
 
 } // namespace trials

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "trials/Modes.h"
+
 #include <string_view>
 
 namespace trials {
@@ -26,8 +27,8 @@ public:
     /// Shows or hides the streak caption together with its value.
     virtual void ShowStreak(bool visible) = 0;
     virtual void SetModeCaption(std::string_view text) = 0;
-    /// Puts the check mark on the menu item of `mode` and takes it off the other two.
-    virtual void CheckModeItem(std::int32_t mode) = 0;
+    /// Puts the check mark on the menu item of `mode` and takes it off the others.
+    virtual void CheckModeItem(Mode mode) = 0;
     virtual void SetCardColour(CardColour colour) = 0;
     /// Moves the red frame so that its left edge is at `left`.
     virtual void MoveSelectionFrame(int left) = 0;

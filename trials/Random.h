@@ -21,21 +21,20 @@ public:
 class ClockRandom final : public RandomSource {
 public:
     void SeedFromClock() override;
-    /// Pins the sequence, for reproducible runs.
-    void Seed(std::uint32_t seed) { engine_.seed(seed); }
     std::int32_t Draw(std::int32_t n) override;
 
 private:
     std::mt19937 engine_;
 };
 
-/// The same generator pinned to a seed, for reproducible runs: the start-up's seeding from the
-/// clock leaves it where it is, so it draws what ClockRandom seeded with `seed` would.
+/// The same generator and draw pinned to a seed, for reproducible runs: the start-up's seeding
+/// from the clock leaves it where it is.
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint32_t seed) { engine_.seed(seed); }
 
     void SeedFromClock() override {}
+    /// Starts the sequence of `seed` again.
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
     std::int32_t Draw(std::int32_t n) override;
     /// What the next Draw(n) will give, without drawing it.

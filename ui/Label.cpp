@@ -3,7 +3,9 @@
 #include "ui/Accessible.h"
 #include "ui/Form.h"
 
+#include <QCursor>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace ui {
 
@@ -47,8 +49,13 @@ void Label::setAccessibleCaption(const QString& caption, const QString& descript
 }
 
 void Label::setHint(const QString& hint) {
+    const QString before = toolTip();
     setToolTip(hint);
     describe();
+    // A tool tip is shown once, with the text of its moment: one showing over this label takes
+    // the new text at once rather than when the pointer next rests here.
+    if (hint != before && underMouse() && QToolTip::isVisible() && QToolTip::text() == before)
+        QToolTip::showText(QCursor::pos(), hint, this);
 }
 
 void Label::describe() {

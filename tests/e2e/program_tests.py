@@ -7,7 +7,8 @@ through xdotool, and reads what the screen shows from screenshots. The program i
 build made, started with nothing added: the tests learn the score of a test by watching every
 card open, as the user does, and check it against the counts that change in the window.
 
-Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/program_tests.py [TestClass]
+Run: LUMIVEX_PROGRAM=build/lumivex LUMIVEX_VERSION=… python3 -B tests/e2e/program_tests.py [TestClass]
+(CTest sets both; the version is the one of project() in CMakeLists.txt).
 """
 
 import collections
@@ -19,6 +20,8 @@ import unittest
 from desktop import Desktop, Timeout, wait_for
 
 PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
+# The version the build gave the program; the titles carry it.
+VERSION = os.environ.get("LUMIVEX_VERSION", "(LUMIVEX_VERSION is not set)")
 ARTIFACTS = os.environ.get("LUMIVEX_E2E_ARTIFACTS")
 
 CREAM = (255, 251, 240)
@@ -28,10 +31,10 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 RED = (255, 0, 0)
 
-MAIN_TITLE = "Lumivex 0.3"
+MAIN_TITLE = f"Lumivex {VERSION}"
 RESULTS_TITLE = "Lumivex - результаты тестирования"
 KEYS_TITLE = "Lumivex"
-ABOUT_TITLE = "Lumivex 0.3 - О программе"
+ABOUT_TITLE = f"Lumivex {VERSION} - О программе"
 
 
 def is_quotes_title(title):
@@ -96,16 +99,17 @@ class MainWindow:
     """The main window as the screen shows it."""
 
     OUTER = (194, 107, 483, 320)
+    # The client size its controls need: the mode caption's right and bottom, below the menu
+    # bar (18 px in DejaVu Sans).
+    CONTENT = (469, 18 + 268)
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, where_designed=True):
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
-        # Its designed outer rectangle where the frame leaves room for the content; its designed
-        # place where the frame is thicker; a tiling window manager lays it out itself.
-        if desktop.wm.design_fits:
-            desktop.placed(self.window, self.OUTER)
-        elif desktop.wm.places:
-            desktop.placed_at(self.window, self.OUTER[:2])
+        # Where designed, frame and all, or with its content's client area where the frame is
+        # thicker; a tiling window manager lays it out itself.
+        if where_designed and desktop.wm.places:
+            desktop.placed(self.window, self.OUTER, content=self.CONTENT)
         self.seen = time.monotonic()
         self.locate()
 
@@ -223,6 +227,16 @@ class DesktopTest(unittest.TestCase):
         if known and cut:
             self.skipTest(KNOWN_CUT + "; ".join(cut.values()))
 
+    def check_task_bar_entry(self, window, entry):
+        """Whether the window has an entry of its own in the task bar: the main window and the
+        results standing in for it do, the others keep out of it."""
+        state = self.desktop.run(
+            "xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False
+        )
+        self.assertEqual(
+            "_NET_WM_STATE_SKIP_TASKBAR" not in state, entry, f"{window}'s task-bar entry: {state}"
+        )
+
     def open_about_by_keyboard(self):
         # Alt puts the keyboard on the menu bar; Left goes round to its last entry.
         self.desktop.key("alt", "Left", "Return")
@@ -272,6 +286,7 @@ class WindowsTest(DesktopTest):
         # It appears without taking the keyboard from the main window.
         self.assertEqual(d.active(), main.window.wid)
         self.check_dialog_actions(quotes)
+        self.check_task_bar_entry(quotes, False)
 
     def test_windows_open_with_their_titles_where_designed(self):
         d = self.desktop
@@ -279,6 +294,7 @@ class WindowsTest(DesktopTest):
         main = MainWindow(d)
         d.activated(main.window)
         self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
+        self.check_task_bar_entry(main.window, True)
         self.check_quotes_window(main)
         time.sleep(SETTLE)
         self.skip_if_cut(main)
@@ -289,6 +305,7 @@ class WindowsTest(DesktopTest):
                 lambda: d.click(*main.at(*KEYS_BUTTON)),
                 KEYS_TITLE,
                 (321, 152, 224, 228),
+                (210, 195),
                 lambda w: d.click(*main.at(*EMPTY_SPOT)),
             ),
             (
@@ -296,17 +313,19 @@ class WindowsTest(DesktopTest):
                 self.open_about_by_keyboard,
                 ABOUT_TITLE,
                 (266, 114, 315, 391),
+                (305, 353),
                 lambda w: d.click(w.client()[0] + 144, w.client()[1] + 344),
             ),
         ]
-        for name, open_it, title, outer, close_it in rows:
+        for name, open_it, title, outer, content, close_it in rows:
             with self.subTest(name):
                 d.activated(main.window)
                 open_it()
                 w = d.window(title)
-                d.placed(w, outer)
+                d.placed(w, outer, content=content)
                 d.activated(w)
                 self.check_dialog_actions(w)
+                self.check_task_bar_entry(w, False)
                 close_it(w)
                 d.window_gone(title)
         # The main window and the quotations window stay.
@@ -339,6 +358,38 @@ class TrialTest(DesktopTest):
                 self.assertEqual(main.now(), ("covered", side, 1), "after the card is covered")
                 seconds.append(t.seconds)
         self.check_open_times(seconds)
+
+
+class DeadKeysTest(DesktopTest):
+    def test_a_character_composed_with_a_dead_key_is_a_key_and_chooses(self):
+        d = self.desktop
+        # The German layout: acute and circumflex are dead keys.
+        d.run("setxkbmap", "de")
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        main.settle()
+        # From "+", Tab to "Клавиши" and press it. In the keys window Tab from "OK" to the first
+        # "Изменить", compose "á" for white, Tab on, "^" (the dead key then Space) for black, and
+        # press "OK".
+        d.key(*["Tab"] * 5, "space")
+        d.activated(d.window(KEYS_TITLE))
+        d.key("Tab", "dead_acute", "a", "Tab", "dead_circumflex", "space", "Tab", "space")
+        d.window_gone(KEYS_TITLE)
+        d.activated(main.window)
+        rows = [
+            ("´ then a", ("dead_acute", "a"), "white"),
+            ("^ then Space", ("dead_circumflex", "space"), "black"),
+        ]
+        for name, keys, side in rows:
+            with self.subTest(name):
+                t = main.trial(lambda: d.key(*keys))
+                self.assertEqual(t.side, side)
+        with self.subTest("the letter alone is no key"):
+            d.key("a")
+            for _ in range(4):
+                time.sleep(0.1)
+                self.assertEqual(main.now()[0], "covered")
 
 
 class TestOf30Test(DesktopTest):
@@ -423,8 +474,9 @@ class TestOf30Test(DesktopTest):
         )
 
         results = d.window(RESULTS_TITLE)
-        d.placed(results, (206, 47, 464, 381))
+        d.placed(results, (206, 47, 464, 381), content=(451, 345))
         d.window_gone(MAIN_TITLE)
+        self.check_task_bar_entry(results, True)
         d.activated(results)
         origin = results.client()[:2]
         top, height, colour, inverted = self.expected_bar(right)
@@ -693,7 +745,10 @@ class FocusPathsTest(DesktopTest):
 
         def open_keys():
             d.click(*main.at(*KEYS_BUTTON))
-            d.activated(d.window(KEYS_TITLE))
+            keys = d.window(KEYS_TITLE)
+            d.activated(keys)
+            # Each showing anew, the window manager having forgotten it.
+            self.check_task_bar_entry(keys, False)
 
         def open_about():
             self.open_about_by_keyboard()

@@ -184,7 +184,7 @@ void HostileInputTest::autoRepeatBursts() {
     QSignalSpy ended(form1, &TForm1::testEnded);
     if (!delay)
         form1->N11->trigger();
-    SelectMode(*form1, mode);
+    SelectMode(*form1, trials::Mode(mode));
     if (target != "main") {
         openKeysWindow(*form1, *form4);
         QTest::mouseClick(form4->findChild<QWidget*>(target), Qt::LeftButton);

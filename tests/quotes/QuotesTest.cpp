@@ -164,8 +164,7 @@ void QuotesTest::startUpShowsTheWindowAndKeepsTheFocus() {
 void QuotesTest::firstTickStartsTheClock() {
     QCOMPARE(form1->Label15->text(), QStringLiteral("0"));
     QCOMPARE(form6->MinutesElapsed(), 0);
-    trials::ClockRandom reference;
-    reference.Seed(Seed);
+    trials::SeededRandom reference(Seed);
 
     tick(1);
     QVERIFY(form6->isVisible());
@@ -318,8 +317,7 @@ void QuotesTest::titleBarCloseKeepsTheClockRunning() {
     // The period that was running goes on.
     QVERIFY(form6->Timer1->remainingTime() <= 59800);
 
-    trials::ClockRandom reference;
-    reference.Seed(Seed);
+    trials::SeededRandom reference(Seed);
     program->random.Seed(Seed);
     tick(3);
     QCOMPARE(form1->Label15->text(), QStringLiteral("13"));
@@ -352,8 +350,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
     tick(1);
     // 20 draws from this seed hold repeats, which a click must show as they come.
     constexpr std::uint32_t seed = 7;
-    trials::ClockRandom reference;
-    reference.Seed(seed);
+    trials::SeededRandom reference(seed);
     program->random.Seed(seed);
     QList<int> drawn;
     for (int i = 0; i < 20; ++i) {
@@ -387,14 +384,18 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     form1->Timer2->setManual(true);
     form6->Timer1->setManual(true);
     // Any second from just before the window was made to just after it, midnight included.
-    auto longTime = [](const QTime& t) {
-        return ui::LongTimeOfDay(QLocale::system(), t);
+    const ui::Label* label = form1->Label13;
+    auto longTime = [label](const QTime& t) {
+        return ui::FittedTimeOfDay(QLocale::system(), t, label->font(), label->width());
     };
     const QTime first(before.hour(), before.minute(), before.second());
     QStringList accepted{longTime(after)};
     for (int s = 0; s <= std::max(0, first.secsTo(after)); ++s)
         accepted << longTime(first.addSecs(s));
     QVERIFY2(accepted.contains(form1->Label13->text()), qPrintable(form1->Label13->text()));
+    // Whole in its label, which keeps its size.
+    QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+             qPrintable(label->text()));
     // The long time of day, without the zone Qt's long format adds.
     const QString zone = QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime());
     QVERIFY2(!form1->Label13->text().contains(zone), qPrintable(form1->Label13->text()));

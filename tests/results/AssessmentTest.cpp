@@ -38,9 +38,13 @@ const Band& BandOf(std::int32_t length, std::int32_t right) {
     throw std::logic_error("score outside the level table");
 }
 
+const trials::ModeRow& TestOf(std::int32_t length) {
+    return length == 100 ? trials::ModeOf(trials::Test100) : trials::ModeOf(trials::Test30);
+}
+
 trials::PracticeState FinishedTest(std::int32_t length, std::int32_t right) {
     trials::PracticeState s;
-    s.Mode = length == 100 ? trials::Test100 : trials::Test30;
+    s.Mode = TestOf(length).mode;
     s.CardCount = length;
     s.RightCount = right;
     s.WrongCount = length - right;
@@ -56,7 +60,7 @@ TEST_P(EveryScore, FallsInItsBandOfTheLevelTable) {
     for (std::int32_t right = 0; right <= length; ++right) {
         SCOPED_TRACE(std::to_string(right) + " of " + std::to_string(length));
         const Band& band = BandOf(length, right);
-        const Assessment a = Assess(FinishedTest(length, right));
+        const Assessment a = Assess(FinishedTest(length, right)).value();
         EXPECT_EQ(a.inverted, band.inverted);
         EXPECT_EQ(a.effectiveScore, band.inverted ? length - right : right);
         EXPECT_GE(a.effectiveScore, length / 2);
@@ -71,7 +75,7 @@ TEST_P(EveryScore, DrawsABarThatStandsOnTheFrameAndGrowsWithTheScore) {
     int previousHeight = 0;
     for (std::int32_t e = length / 2; e <= length; ++e) {
         SCOPED_TRACE("effective score " + std::to_string(e));
-        const BarGeometry bar = Bar(e, length);
+        const BarGeometry bar = Bar(e, TestOf(length));
         // Truncation may leave a 100-card bar one pixel short of the frame's bottom.
         EXPECT_LE(bar.top + bar.height, 312);
         EXPECT_GE(bar.top + bar.height, length == 30 ? 312 : 311);
@@ -79,8 +83,19 @@ TEST_P(EveryScore, DrawsABarThatStandsOnTheFrameAndGrowsWithTheScore) {
         EXPECT_GE(bar.top, 37);
         previousHeight = bar.height;
     }
-    EXPECT_EQ(Bar(length / 2, length), (BarGeometry{307, 5}));
-    EXPECT_EQ(Bar(length, length), (BarGeometry{37, 275}));
+    EXPECT_EQ(Bar(length / 2, TestOf(length)), (BarGeometry{307, 5}));
+    EXPECT_EQ(Bar(length, TestOf(length)), (BarGeometry{37, 275}));
+}
+
+TEST_P(EveryScore, DrawsTheBarOfTheWindowsDesign) {
+    // The formulas the window was designed with, one for each length.
+    const std::int32_t length = GetParam();
+    for (std::int32_t e = length / 2; e <= length; ++e) {
+        const BarGeometry designed =
+            length == 30 ? BarGeometry{37 + 18 * (30 - e), 18 * (e - 15) + 5}
+                         : BarGeometry{37 + (54 * (100 - e)) / 10, (54 * (e - 50)) / 10 + 5};
+        EXPECT_EQ(Bar(e, TestOf(length)), designed) << "effective score " << e;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLengths, EveryScore, ::testing::Values(30, 100),
@@ -105,12 +120,12 @@ class Examples : public ::testing::TestWithParam<Example> {};
 
 TEST_P(Examples, ShowExactlyThis) {
     const Example& x = GetParam();
-    const Assessment a = Assess(FinishedTest(x.length, x.right));
+    const Assessment a = Assess(FinishedTest(x.length, x.right)).value();
     EXPECT_EQ(a.scoreText, x.score);
     EXPECT_EQ(a.percentText, x.percent);
     EXPECT_EQ(a.inverted, x.inverted);
     EXPECT_EQ(a.effectiveScore, x.effective);
-    EXPECT_STREQ(LevelText(a.level), x.levelText);
+    EXPECT_EQ(LevelText(a.level), x.levelText);
     EXPECT_EQ(BarColour(a.level), x.colour);
     EXPECT_EQ(a.bar, x.bar);
 }
@@ -133,3 +148,52 @@ INSTANTIATE_TEST_SUITE_P(
         Example{100, 64, "(64/100)", "[ 64.00% ]", false, 64, "Средний!", Pink, {231, 80}},
         Example{100, 0, "(0/100)", "[ 0.00% ]", true, 100, "Высокий!!!", Green, {37, 275}}),
     CaseName{});
+
+TEST(LevelNameTest, IsTheBandsCaptionAndTheLevelTextWithoutItsMarks) {
+    EXPECT_EQ(LevelName(LevelLow), "Низкий");
+    EXPECT_EQ(LevelName(LevelMedium), "Средний");
+    EXPECT_EQ(LevelName(LevelAboveAverage), "Выше среднего");
+    EXPECT_EQ(LevelName(LevelHigh), "Высокий");
+}
+
+TEST(AssessTest, GivesNothingOutsideATest) {
+    trials::PracticeState s;
+    s.CardCount = s.RightCount = 30;
+    for (std::int32_t mode : {std::int32_t{trials::Training}, std::int32_t{-1}, std::int32_t{3}}) {
+        s.Mode = mode;
+        EXPECT_FALSE(Assess(s).has_value()) << "mode " << mode;
+    }
+}
+
+// A fourth row of the mode table, a test of 50 cards: its levels begin above 31.67, 38.33 and 45,
+// and its bar spans the frame as the others do, in steps of 10.8 px.
+TEST(AssessTest, ANewTestIsAssessedByItsOwnLength) {
+    const trials::ModeRow test50{trials::Mode(3), 50, "Проверка (50 карт)",
+                                 "Режим тестирования (50 карт)"};
+    struct Case {
+        std::int32_t right;
+        bool inverted;
+        std::int32_t effective;
+        Level level;
+        BarGeometry bar;
+    };
+    for (const Case& c :
+         {Case{25, false, 25, LevelLow, {307, 5}}, Case{24, true, 26, LevelLow, {296, 15}},
+          Case{31, false, 31, LevelLow, {242, 69}}, Case{32, false, 32, LevelMedium, {231, 80}},
+          Case{11, true, 39, LevelAboveAverage, {155, 156}},
+          Case{45, false, 45, LevelAboveAverage, {91, 221}},
+          Case{46, false, 46, LevelHigh, {80, 231}}, Case{0, true, 50, LevelHigh, {37, 275}}}) {
+        SCOPED_TRACE(std::to_string(c.right) + " of 50");
+        trials::PracticeState s;
+        s.Mode = test50.mode;
+        s.CardCount = 50;
+        s.RightCount = c.right;
+        s.WrongCount = 50 - c.right;
+        const Assessment a = Assess(s, test50);
+        EXPECT_EQ(a.inverted, c.inverted);
+        EXPECT_EQ(a.effectiveScore, c.effective);
+        EXPECT_EQ(a.level, c.level);
+        EXPECT_EQ(a.bar, c.bar);
+        EXPECT_EQ(a.scoreText, "(" + std::to_string(c.right) + "/50)");
+    }
+}

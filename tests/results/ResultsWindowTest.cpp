@@ -250,7 +250,7 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
     QFETCH(int, rights);
     QFETCH(int, top);
     QFETCH(int, height);
-    SelectMode(*form1, mode);
+    SelectMode(*form1, trials::Mode(mode));
     PlayTest(*program, rights);
     QCOMPARE(form1->State().RightCount, rights);
     QVERIFY(!form1->isVisible());
@@ -286,7 +286,7 @@ void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore() {
     QFETCH(int, mode);
     QFETCH(int, rights);
     QFETCH(QString, hint);
-    SelectMode(*form1, mode);
+    SelectMode(*form1, trials::Mode(mode));
     PlayTest(*program, rights);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     for (const char* name : {"Label7", "Label6", "Label13"})
@@ -324,7 +324,7 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow_data() {
 void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QFETCH(int, mode);
     QFETCH(bool, byClosing);
-    SelectMode(*form1, mode);
+    SelectMode(*form1, trials::Mode(mode));
     PlayTest(*program, 17);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     if (byClosing)

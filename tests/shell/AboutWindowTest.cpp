@@ -1,5 +1,6 @@
 #include "keys/Unit4.h"
 #include "shell/Unit3.h"
+#include "shell/Version.h"
 #include "tests/support/LayoutRows.h"
 #include "tests/support/PlayedTest.h"
 #include "tests/support/ProgramTest.h"
@@ -57,7 +58,8 @@ private:
 
 void AboutWindowTest::windowStartsHiddenAsDesigned() {
     QVERIFY(!form3->isVisible());
-    checkWindowDesign(*form3, "Form3", QStringLiteral("Lumivex 0.3 - О программе"));
+    checkWindowDesign(*form3, "Form3",
+                      QStringLiteral("Lumivex %1 - О программе").arg(shell::Version));
     open();
     QTRY_COMPARE(form3->frameGeometry(), QRect(266, 114, 315, 391));
     checkPlacement(*form3, QStringLiteral("Button1"), QRect(104, 336, 81, 17));
@@ -68,7 +70,7 @@ void AboutWindowTest::labelsFollowTheLayoutTable_data() {
     addLabelRows({
         {.name = "Label1",
          .geometry = QRect(16, 16, -1, -1),
-         .text = QStringLiteral("Lumivex 0.3"),
+         .text = QStringLiteral("Lumivex %1").arg(shell::Version),
          .bold = true},
         {.name = "Label2", .geometry = QRect(16, 133, 268, -1), .text = Ours, .wrapped = true},
         {.name = "Label5", .geometry = QRect(16, 48, -1, -1), .text = Ours},

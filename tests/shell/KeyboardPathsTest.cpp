@@ -40,7 +40,7 @@ private:
     }
     /// Plays the whole test, the last choice made with Tab and Space on "-".
     void playTestEndingOnMinus() {
-        const int length = trials::TestLength(form1->State().Mode);
+        const int length = trials::TestLength(form1->State().CurrentMode());
         for (int card = 1; card < length; ++card)
             trialByKey(true);
         QTest::keyClick(form1->Button1, Qt::Key_Tab);
@@ -258,7 +258,7 @@ void KeyboardPathsTest::keysQueuedAcrossTheEndOfATestCountNoCardMore_data() {
     for (int mode : {trials::Test30, trials::Test100}) {
         for (const char* input : {"4", "6", "Space on +", "Enter on +"}) {
             const QString name = QStringLiteral("test of %1, %2")
-                                     .arg(trials::TestLength(mode))
+                                     .arg(trials::TestLength(trials::Mode(mode)))
                                      .arg(QString::fromUtf8(input));
             QTest::newRow(qPrintable(name)) << mode << QString::fromUtf8(input);
         }
@@ -270,7 +270,7 @@ void KeyboardPathsTest::keysQueuedAcrossTheEndOfATestCountNoCardMore() {
     QFETCH(QString, input);
     if (mode == trials::Test100)
         form1->N91->trigger();
-    const int length = trials::TestLength(mode);
+    const int length = trials::TestLength(trials::Mode(mode));
     for (int card = 1; card < length; ++card)
         trialByKey(true);
     QSignalSpy ended(form1, &TForm1::testEnded);

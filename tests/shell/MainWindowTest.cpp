@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 #include "shell/Unit1.h"
+#include "shell/Version.h"
 #include "tests/support/Hints.h"
 #include "tests/support/LayoutRows.h"
 #include "tests/support/PlayedTest.h"
@@ -61,7 +62,7 @@ private slots:
 };
 
 void MainWindowTest::windowOpensAsDesigned() {
-    checkWindowDesign(*form1, "Form1", QStringLiteral("Lumivex 0.3"));
+    checkWindowDesign(*form1, "Form1", QStringLiteral("Lumivex %1").arg(shell::Version));
     QTRY_COMPARE(form1->frameGeometry(), QRect(194, 107, 483, 320));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     QCOMPARE(form1->Shape4->x(), 200);
@@ -367,7 +368,7 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     QCOMPARE(mainText("Label11"), QStringLiteral("Проверка (100 карт)"));
     // A mode outside the three has no item: the mark stays where it is.
     for (std::int32_t mode : {-1, 3, INT32_MAX})
-        form1->View().CheckModeItem(mode);
+        form1->View().CheckModeItem(trials::Mode(mode));
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
 }
 
@@ -517,7 +518,7 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
     const QList<ui::MenuItem*> items{form1->N8, form1->N9, form1->N91, form1->N11};
     for (int step = 0; step < 10000; ++step) {
         const int before = form1->State().CardCount;
-        const int length = trials::TestLength(form1->State().Mode);
+        const int length = trials::TestLength(form1->State().CurrentMode());
         const bool endsAtCover = form1->Timer2->isEnabled() && length != 0 && before >= length;
         const int action = rng.bounded(100);
         const auto button = rng.bounded(2) ? Qt::LeftButton : Qt::RightButton;
@@ -546,15 +547,16 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
         QCOMPARE(s.CardCount, s.RightCount + s.WrongCount);
         QVERIFY(s.CardCount >= before || s.CardCount == 0);
         QVERIFY(s.CardCount - before <= 1);
-        if (const int limit = trials::TestLength(s.Mode))
+        if (const int limit = trials::TestLength(s.CurrentMode()))
             QVERIFY(s.CardCount <= limit);
         QCOMPARE(int(form1->N8->isChecked()) + form1->N9->isChecked() + form1->N91->isChecked(), 1);
-        QVERIFY(form1->findChild<QAction*>(QStringList{"N8", "N9", "N91"}[s.Mode])->isChecked());
+        QVERIFY(form1->ModeItem(s.CurrentMode())->isChecked());
         QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
         QCOMPARE(mainText("Label4"), QString::number(s.WrongCount));
         if (s.CardCount > 0)
-            QCOMPARE(mainText("Label6"),
-                     QString::fromStdString(trials::FormatTotal(s.Mode, s.CardCount).str()));
+            QCOMPARE(
+                mainText("Label6"),
+                QString::fromStdString(trials::FormatTotal(s.CurrentMode(), s.CardCount).str()));
         QCOMPARE(form1->Label9->isVisible(), s.StreakLength >= 3);
         QCOMPARE(form1->N11->isChecked(), program->Practice().DelayAfterChoice());
     }

@@ -443,7 +443,7 @@ void WholeProgramMixTest::compareWithModel() {
     QCOMPARE(s.WrongCount, r.WrongCount);
     QCOMPARE(s.CardCount, r.CardCount);
     QCOMPARE(s.CardCount, s.RightCount + s.WrongCount);
-    if (const int length = trials::TestLength(s.Mode))
+    if (const int length = trials::TestLength(s.CurrentMode()))
         QVERIFY(s.CardCount <= length);
     QCOMPARE(s.PercentX100, r.PercentX100);
     QCOMPARE(s.StreakLength, r.StreakLength);
@@ -485,7 +485,7 @@ void WholeProgramMixTest::compareWithModel() {
         expected.Mode = r.Mode;
         expected.RightCount = r.RightCount;
         expected.CardCount = r.CardCount;
-        const results::Assessment a = results::Assess(expected);
+        const results::Assessment a = results::Assess(expected).value();
         QCOMPARE(form2->Label7->text(),
                  QStringLiteral("(%1/%2)").arg(r.RightCount).arg(r.CardCount));
         QCOMPARE(form2->Label13->text(), text(d.percent));

@@ -33,7 +33,7 @@ struct RecordingView final : trials::PracticeView {
     void SetStreakText(std::string_view t) override { streak = t; }
     void ShowStreak(bool v) override { streakVisible = v; }
     void SetModeCaption(std::string_view t) override { modeCaption = t; }
-    void CheckModeItem(std::int32_t m) override { checkedMode = m; }
+    void CheckModeItem(trials::Mode m) override { checkedMode = m; }
     void SetCardColour(trials::CardColour c) override { card = c; }
     void MoveSelectionFrame(int left) override {
         frameLeft = left;

@@ -25,11 +25,12 @@ inline void PlayOut(TForm1& form1) {
         TickTrialTimers(form1);
 }
 
-/// Chooses the mode `mode` (`trials::Training`, `Test30` or `Test100`) by its menu item.
-inline void SelectMode(TForm1& form1, int mode) {
-    ui::MenuItem* items[] = {form1.N8, form1.N9, form1.N91};
-    items[mode]->trigger();
-    QCOMPARE(form1.State().Mode, mode);
+/// Chooses `mode` by its menu item.
+inline void SelectMode(TForm1& form1, trials::Mode mode) {
+    ui::MenuItem* item = form1.ModeItem(mode);
+    QVERIFY2(item, "a mode of the table has an item in the menu");
+    item->trigger();
+    QCOMPARE(form1.State().CurrentMode(), mode);
 }
 
 /// One whole trial: chooses with a click on `target`, then ticks both trial timers.
@@ -43,7 +44,7 @@ inline void PlayTrial(TForm1& form1, QWidget* target) {
 /// tells beforehand what it will draw.
 inline void PlayTest(StartedProgram& program, int rights) {
     TForm1& form1 = program.Form1();
-    const int length = trials::TestLength(form1.State().Mode);
+    const int length = trials::TestLength(form1.State().CurrentMode());
     for (int card = 0; card < length; ++card) {
         const bool white = program.NextCardIsWhite();
         const bool right = card < rights;

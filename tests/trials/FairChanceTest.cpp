@@ -75,8 +75,7 @@ class UniformDrawTest : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(UniformDrawTest, EveryValueHasTheSameChance) {
     const DrawCase& c = GetParam();
-    trials::ClockRandom random;
-    random.Seed(c.seed);
+    trials::SeededRandom random(c.seed);
     std::vector<long> cards(2), quotations(11);
     for (long i = 0; i < Draws; ++i) {
         if (c.cards)
@@ -141,7 +140,7 @@ void PrintTo(const ChoiceCase& c, std::ostream* out) {
 /// Plays a million cards and counts them by choice (row: 1 white) and colour (column: 1 black).
 /// With a `reference` generator seeded as the core's, each card must be its next draw exactly.
 void play(trials::Practice& practice, const Strategy& chooseWhite, long table[2][2],
-          trials::ClockRandom* reference = nullptr) {
+          trials::SeededRandom* reference = nullptr) {
     for (long i = 0; i < Draws; ++i) {
         const bool white = chooseWhite(practice.State().CardIsBlack);
         practice.RecordChoice(white);
@@ -157,12 +156,10 @@ void play(trials::Practice& practice, const Strategy& chooseWhite, long table[2]
 class CardColourTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(CardColourTest, IsFairAndDoesNotDependOnTheChoice) {
-    trials::ClockRandom random;
+    trials::SeededRandom random(2002);
     Core core(random);
-    random.Seed(2002); // after the start of the run, which seeds from the clock
     // The same seed gives the same cards whatever is chosen: the draw never sees the choice.
-    trials::ClockRandom reference;
-    reference.Seed(2002);
+    trials::SeededRandom reference(2002);
     long table[2][2] = {};
     play(core.practice, GetParam().strategy(), table, &reference);
 

@@ -261,9 +261,9 @@ TEST_F(PracticeTest, AfterRestartInTest30TheNextRevealShowsTheTestForm) {
 
 struct ModeCase {
     const char* name;
-    std::int32_t from;
+    Mode from;
     int cards;
-    std::int32_t to;
+    Mode to;
     bool accepted;
     const char* total;
     friend void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
@@ -285,7 +285,7 @@ TEST_P(SelectModeTest, SwitchesWithinTheLimitsAndNeverTouchesTheCounters) {
     if (c.accepted) {
         EXPECT_EQ(state().Mode, c.to);
         EXPECT_EQ(view.checkedMode, c.to);
-        EXPECT_EQ(view.modeCaption, ModeCaption(c.to));
+        EXPECT_EQ(view.modeCaption, FindMode(c.to)->caption);
         EXPECT_EQ(view.total, c.total);
     } else {
         EXPECT_EQ(state().Mode, c.from);
@@ -306,7 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Test100RefusedAtAHundred", Training, 100, Test100, false, ""},
         ModeCase{"TrainingAcceptedMidTest", Test30, 12, Training, true, "12"},
         ModeCase{"TrainingAcceptedAfterAHundredAndFifty", Training, 150, Training, true, "150"},
-        ModeCase{"Test30ToTest30", Test30, 3, Test30, true, "3   (осталось 27)"}),
+        ModeCase{"Test30ToTest30", Test30, 3, Test30, true, "3   (осталось 27)"},
+        ModeCase{"AValueThatNamesNoModeRefused", Test30, 3, Mode(3), false, ""},
+        ModeCase{"ANegativeValueRefused", Training, 0, Mode(-1), false, ""}),
     CaseName{});
 
 TEST_F(PracticeTest, TrainingMidTestNeverEndsAtThirty) {
@@ -365,9 +367,8 @@ TEST_F(PracticeTest, ThePercentageStaysExactPastTheThirtyTwoBitProduct) {
     EXPECT_EQ(view.total, "250001");
 }
 
-TEST(ClockRandomTest, DrawsEveryValueOfTheRangeAndNothingElse) {
-    ClockRandom random;
-    random.Seed(12345);
+TEST(SeededRandomTest, DrawsEveryValueOfTheRangeAndNothingElse) {
+    SeededRandom random(12345);
     int seen[11] = {};
     for (int i = 0; i < 11000; ++i) {
         const std::int32_t v = random.Draw(11);
@@ -380,27 +381,23 @@ TEST(ClockRandomTest, DrawsEveryValueOfTheRangeAndNothingElse) {
     EXPECT_EQ(random.Draw(1), 0);
 }
 
-TEST(ClockRandomTest, TheSameSeedGivesTheSameSequence) {
-    ClockRandom a, b;
-    a.Seed(7);
+TEST(SeededRandomTest, TheSameSeedGivesTheSameSequence) {
+    SeededRandom a(7), b(8);
     b.Seed(7);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(a.Draw(2), b.Draw(2));
 }
 
-TEST(ClockRandomTest, ARangeOfOneValueOrNoneGivesZeroAndKeepsTheSequence) {
-    ClockRandom random, reference;
-    random.Seed(99);
-    reference.Seed(99);
+TEST(SeededRandomTest, ARangeOfOneValueOrNoneGivesZeroAndKeepsTheSequence) {
+    SeededRandom random(99), reference(99);
     for (std::int32_t n : {1, 0, -1, INT32_MIN})
         EXPECT_EQ(random.Draw(n), 0) << n;
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(random.Draw(11), reference.Draw(11));
 }
 
-TEST(SeededRandomTest, DrawsAsTheSeededGeneratorAndKeepsItsSeedAtStartUp) {
-    ClockRandom reference;
-    reference.Seed(2026);
+TEST(SeededRandomTest, PeeksWithoutDrawingAndKeepsItsSeedAtStartUp) {
+    SeededRandom reference(2026);
     SeededRandom random(2026);
     random.SeedFromClock();
     for (int i = 0; i < 100; ++i) {

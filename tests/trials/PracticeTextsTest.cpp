@@ -42,7 +42,8 @@ TEST(PercentX100OfTest, NoCardsGivesZero) {
 }
 
 struct TotalCase {
-    std::int32_t mode, cards;
+    Mode mode;
+    std::int32_t cards;
     const char* text;
     std::string name() const {
         static const char* const modes[] = {"Training", "Test30", "Test100"};
@@ -73,18 +74,6 @@ TEST(StreakTextTest, SignFollowsTheKindOfRun) {
     EXPECT_EQ(FormatStreak(1, 4).str(), "+4");
     EXPECT_EQ(FormatStreak(0, 3).str(), "-3");
     EXPECT_EQ(FormatStreak(1, 12345).str(), "+12345");
-}
-
-TEST(ModeCaptionTest, NamesEachMode) {
-    EXPECT_EQ(ModeCaption(Training), "Тренировка (неогр. кол-во карт)");
-    EXPECT_EQ(ModeCaption(Test30), "Проверка (30 карт)");
-    EXPECT_EQ(ModeCaption(Test100), "Проверка (100 карт)");
-}
-
-TEST(TestLengthTest, OnlyTestsHaveALength) {
-    EXPECT_EQ(TestLength(Training), 0);
-    EXPECT_EQ(TestLength(Test30), 30);
-    EXPECT_EQ(TestLength(Test100), 100);
 }
 
 TEST(ShortTextTest, CutsWhatDoesNotFitInsteadOfWritingPastItsEnd) {

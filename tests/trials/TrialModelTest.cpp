@@ -181,7 +181,7 @@ void apply(const Step& s, TapedCore& core, TrialModel& m) {
     case Act::Test100: {
         const std::int32_t mode =
             static_cast<std::int32_t>(s.act) - static_cast<int>(Act::Training);
-        core.rig.practice.SelectMode(mode);
+        core.rig.practice.SelectMode(trials::Mode(mode));
         m.SelectMode(mode);
         break;
     }
@@ -252,7 +252,7 @@ std::string check(const TapedCore& core, const TrialModel& m, int endsAtRestart)
     if (s.CardCount != s.RightCount + s.WrongCount)
         p.add("CardCount ", s.CardCount, " is not RightCount + WrongCount ", s.RightCount, " + ",
               s.WrongCount);
-    if (const int length = trials::TestLength(s.Mode); length != 0 && s.CardCount > length)
+    if (const int length = trials::TestLength(s.CurrentMode()); length != 0 && s.CardCount > length)
         p.add("a test of ", length, " counted ", s.CardCount, " cards");
     if (v.endOfTestCount - endsAtRestart > 1)
         p.add("one run ended ", v.endOfTestCount - endsAtRestart, " times");

@@ -10,6 +10,7 @@
 
 #include <QActionGroup>
 #include <QFontInfo>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -18,6 +19,8 @@ namespace {
 #include "keys/HandLeft.xpm"
 #include "keys/HandRight.xpm"
 #include "ui/ProgramIcon.xpm"
+#include "ui/ProgramIcon16.xpm"
+#include "ui/ProgramIcon48.xpm"
 const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
 const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
 } // namespace
@@ -45,6 +48,12 @@ private slots:
     void buttonReportsOnlyFocusMovedToIt_data();
     void buttonReportsOnlyFocusMovedToIt();
     void formIsPlacedByItsOuterSize();
+    void frameTooThickForTheContentAddsToTheClientArea_data();
+    void frameTooThickForTheContentAddsToTheClientArea();
+    void windowBelowATallerOneMovesClearOfIt_data();
+    void windowBelowATallerOneMovesClearOfIt();
+    void shrunkAreaMovesAWindowItWouldLeaveOutside_data();
+    void shrunkAreaMovesAWindowItWouldLeaveOutside();
     void windowIsMovedJustEnoughToLieInside_data();
     void windowIsMovedJustEnoughToLieInside();
     void showingInFrontRestoresAMinimisedWindow();
@@ -53,6 +62,8 @@ private slots:
     void missingFamiliesGetTheStandIn();
     void longTimeOfDayHasNoZone_data();
     void longTimeOfDayHasNoZone();
+    void fittedTimeOfDayDropsWholeFields_data();
+    void fittedTimeOfDayDropsWholeFields();
 };
 
 void ToolkitTest::enablingAnEnabledTimerKeepsItsPeriod() {
@@ -209,6 +220,8 @@ void ToolkitTest::pixelArtDecodesAsQtDoes_data() {
     QTest::addColumn<bool>("readable");
     using Xpm = const char* const*;
     QTest::newRow("the program icon") << Xpm(program_icon_xpm) << true;
+    QTest::newRow("the program icon at 16 px") << Xpm(program_icon_16_xpm) << true;
+    QTest::newRow("the program icon at 48 px") << Xpm(program_icon_48_xpm) << true;
     QTest::newRow("the left hand") << Xpm(hand_left) << true;
     QTest::newRow("the right hand") << Xpm(hand_right) << true;
     QTest::newRow("a pixel of no colour given") << Xpm(broken_xpm) << false;
@@ -326,6 +339,105 @@ void ToolkitTest::formIsPlacedByItsOuterSize() {
     QCOMPARE(form.palette().color(QPalette::Window), ui::Cream);
 }
 
+void ToolkitTest::frameTooThickForTheContentAddsToTheClientArea_data() {
+    QTest::addColumn<QRect>("child");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QSize>("outer");
+    // The design's outer size is 200 x 60; the platform's frame is 2 px on every side, which
+    // leaves a client area of 196 x 56. An invalid size: only the content's size is known.
+    auto row = [](const char* name, QRect child, bool menu, bool dialog, QSize outer) {
+        QTest::newRow(name) << child << menu << dialog << outer;
+    };
+    row("room for the content", QRect(8, 30, 50, 17), false, false, QSize(200, 60));
+    row("touching the bottom right", QRect(146, 39, 50, 17), false, false, QSize(200, 60));
+    row("the bottom row cut", QRect(8, 48, 50, 17), false, false, QSize(200, 69));
+    row("a dialog's bottom row cut", QRect(8, 48, 50, 17), false, true, QSize(200, 69));
+    row("too wide", QRect(150, 8, 60, 17), false, false, QSize(214, 60));
+    row("a band off the left edge", QRect(-10, 8, 230, 17), false, false, QSize(200, 60));
+    row("a band off the top edge", QRect(8, -4, 50, 90), false, false, QSize(200, 60));
+    row("below a menu bar", QRect(8, 40, 50, 17), true, false, QSize());
+}
+
+void ToolkitTest::frameTooThickForTheContentAddsToTheClientArea() {
+    QFETCH(QRect, child);
+    QFETCH(bool, menu);
+    QFETCH(bool, dialog);
+    QFETCH(QSize, outer);
+    ui::Form form(QStringLiteral("Form"));
+    if (menu)
+        form.menuBar()->addMenu(QStringLiteral("Файл"));
+    ui::Button button(form.client(), QStringLiteral("Button1"), child, QStringLiteral("OK"));
+    if (dialog)
+        form.setDialogBorder();
+    form.setOuterGeometry(QRect(100, 80, 200, 60));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(100, 80));
+    if (outer.isValid())
+        QTRY_COMPARE(form.frameGeometry().size(), outer);
+    // Wherever the frame cut it, the control is whole; a band is cut only where it runs off.
+    const QRect shown = form.client()->rect().intersected(child);
+    QVERIFY(shown.bottom() == child.bottom() || child.top() < 0);
+    QVERIFY(shown.right() == child.right() || child.left() < 0);
+    if (dialog)
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+void ToolkitTest::windowBelowATallerOneMovesClearOfIt_data() {
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("top");
+    // The window above: designed 200 x 60 at 100,80, its frame 2 px on each side; a control
+    // whose bottom is `bottom`. The one below is designed at 100,145.
+    QTest::newRow("above keeps its designed size") << 50 << 145;
+    QTest::newRow("above grows, still clear") << 58 << 145;
+    QTest::newRow("above grows over it") << 65 << 149;
+}
+
+void ToolkitTest::windowBelowATallerOneMovesClearOfIt() {
+    QFETCH(int, bottom);
+    ui::Form above(QStringLiteral("Above"));
+    ui::Button button(above.client(), QStringLiteral("Button1"), QRect(8, bottom - 17, 50, 17),
+                      QStringLiteral("OK"));
+    above.setOuterGeometry(QRect(100, 80, 200, 60));
+    ui::Form below(QStringLiteral("Below"));
+    below.setDialogBorder();
+    below.setFixedClientGeometry(QPoint(100, 145), QSize(150, 40));
+    below.setBelow(above);
+    above.show();
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&above));
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    QTRY_COMPARE(above.frameGeometry().height(), std::max(60, bottom + 4));
+    QFETCH(int, top);
+    QTRY_COMPARE(below.frameGeometry().topLeft(), QPoint(100, top));
+    QVERIFY(!above.frameGeometry().intersects(below.frameGeometry()));
+}
+
+void ToolkitTest::shrunkAreaMovesAWindowItWouldLeaveOutside_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("placed");
+    // The window's outer rectangle: 300 x 200 at 100,80.
+    QTest::newRow("still inside") << QRect(0, 0, 640, 480) << QPoint(100, 80);
+    QTest::newRow("past the right and bottom") << QRect(0, 0, 320, 240) << QPoint(20, 40);
+    QTest::newRow("under a new panel") << QRect(0, 100, 800, 500) << QPoint(100, 100);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 200, 150) << QPoint(0, 0);
+}
+
+void ToolkitTest::shrunkAreaMovesAWindowItWouldLeaveOutside() {
+    QFETCH(QRect, area);
+    ui::Form form(QStringLiteral("Form"));
+    form.setOuterGeometry(QRect(100, 80, 300, 200));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry(), QRect(100, 80, 300, 200));
+    // As a screen tells of an area that a resolution change or a panel shrank.
+    emit form.screen()->availableGeometryChanged(area);
+    QFETCH(QPoint, placed);
+    QTRY_COMPARE(form.frameGeometry().topLeft(), placed);
+    QCOMPARE(form.frameGeometry().size(), QSize(300, 200));
+}
+
 void ToolkitTest::windowIsMovedJustEnoughToLieInside_data() {
     QTest::addColumn<QRect>("window");
     QTest::addColumn<QPoint>("placed");
@@ -418,6 +530,48 @@ void ToolkitTest::longTimeOfDayHasNoZone() {
     const QLocale l(locale);
     QTEST(ui::LongTimeFormatWithoutZone(l), "format");
     QTEST(ui::LongTimeOfDay(l, QTime(3, 9, 5)), "time");
+}
+
+void ToolkitTest::fittedTimeOfDayDropsWholeFields_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    const QTime afternoon(16, 35, 39);
+    const QTime morning(9, 5, 7);
+    auto row = [](const char* name, const char* locale, QTime time, int width, const char* text) {
+        QTest::newRow(name) << QString::fromUtf8(locale) << time << width
+                            << QString::fromUtf8(text);
+    };
+    // 33 px is the start time's label. 12-hour times, with their mark before or after them.
+    row("en_US", "en_US", afternoon, 33, "16:35");
+    row("en_US morning", "en_US", morning, 33, "9:05");
+    row("en_US with room for the mark", "en_US", afternoon, 55, "4:35 PM");
+    row("en_US with room for all", "en_US", afternoon, 200, "4:35:39 PM");
+    row("ko_KR", "ko_KR", afternoon, 33, "16:35");
+    row("ar_EG", "ar_EG", afternoon, 33, "٤:٣٥ م");
+    row("ar_EG without room for the mark", "ar_EG", afternoon, 30, "١٦:٣٥");
+    // 24-hour times, literal text beside them, other separators and digits.
+    row("ru_RU", "ru_RU", afternoon, 33, "16:35");
+    row("ru_RU morning", "ru_RU", morning, 33, "09:05");
+    row("ru_RU with room for all", "ru_RU", afternoon, 200, "16:35:39");
+    row("bg_BG", "bg_BG", afternoon, 33, "16:35");
+    row("bg_BG with room for its word", "bg_BG", afternoon, 55, "16:35 ч.");
+    row("nds_DE", "nds_DE", afternoon, 33, "16.35");
+    row("fa_IR", "fa_IR", afternoon, 33, "۱۶:۳۵");
+    row("fr_CA", "fr_CA", afternoon, 33, "16:35");
+    row("fr_CA with room for the minutes' word", "fr_CA", afternoon, 80, "16 h 35 min");
+}
+
+void ToolkitTest::fittedTimeOfDayDropsWholeFields() {
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QFETCH(int, width);
+    // The start time's font, whose stand-in the tests pin.
+    const QFont font = ui::font(ui::Verdana, 11);
+    const QString text = ui::FittedTimeOfDay(QLocale(locale), time, font, width);
+    QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= width, qPrintable(text));
+    QTEST(text, "text");
 }
 
 QTEST_MAIN(ToolkitTest)
