@@ -130,12 +130,12 @@ void Form::present(Activation activation) {
 }
 
 void Form::refuseActivation() {
-    // On X11 Qt tells the window manager that the window takes no input focus (WM_HINTS), so
-    // that none hands it the keyboard when it maps it, as fluxbox would, or when it is clicked.
-    // On Windows Qt answers the window's activation messages with MA_NOACTIVATE, which Wine's
-    // X11 driver asks for when the window manager offers the window the focus; a window shown
-    // by Windows with activation would still get it, so present() shows this one without.
+#ifdef Q_OS_WIN
+    // Qt answers the window's activation messages with MA_NOACTIVATE, which Wine's X11 driver
+    // asks for when the window manager offers the window the focus; a window shown by Windows
+    // with activation would still get it, so present() shows this one without.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+#endif
 }
 
 void Form::layOutText() {

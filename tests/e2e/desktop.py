@@ -39,8 +39,9 @@ XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 class WindowManager(collections.namedtuple(
         "WindowManager",
-        "command session_bus frame places design_fits focuses_new_windows close_button",
-        defaults=(False, "extents", True, False, False, None))):
+        "command session_bus frame places design_fits focuses_new_windows close_button "
+        "task_bar_state",
+        defaults=(False, "extents", True, False, False, None, True))):
     """How a desktop's window manager is started and what it does with the windows.
 
     command(desktop) gives its command line, once it has written what it reads into the
@@ -51,10 +52,12 @@ class WindowManager(collections.namedtuple(
     lays out the main and results windows itself); design_fits: its frame is as thin as the
     windows' designed outer sizes allow for, so that they keep them exactly;
     focuses_new_windows: it hands the keyboard to every window it maps, whatever the window
-    asks (sway: a Wayland compositor's policy, which no client can refuse); close_button: where
+    asks (sway: a Wayland compositor's policy, which no client can refuse; fluxbox); close_button: where
     the close button of the title bar lies from the frame's top-right corner, where a close
     request from another program (wmctrl's, which carries no time) is not what the button does:
-    xfwm4 then leaves the keyboard with no window, whoever asks for it."""
+    xfwm4 then leaves the keyboard with no window, whoever asks for it; task_bar_state: it keeps
+    a window's _NET_WM_STATE_SKIP_TASKBAR on its showing again (mutter and sway drop it there: an
+    open question, not the window manager's documented policy)."""
 
 
 def _written(desktop, path, text):
@@ -132,13 +135,16 @@ WINDOW_MANAGERS = {
     "mutter": WindowManager(
         lambda desktop: ["env", "GSETTINGS_BACKEND=memory", "mutter", "--x11", "--replace",
                          "--sm-disable"],
-        session_bus=True),
+        session_bus=True, task_bar_state=False),
     # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
     "xfwm4": WindowManager(
         lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),
-    "fluxbox": WindowManager(_fluxbox),
+    # It hands the keyboard to every dialog it maps; the quotations window would have to refuse
+    # the focus altogether, which would keep a screen reader's user from moving to it.
+    "fluxbox": WindowManager(_fluxbox, focuses_new_windows=True),
     "i3": WindowManager(_i3, frame="parent", places=False),
-    "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True),
+    "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True,
+                          task_bar_state=False),
 }
 
 # A session bus of the desktop's own that starts no service on demand: nothing outlives it.

@@ -230,6 +230,10 @@ class DesktopTest(unittest.TestCase):
     def check_task_bar_entry(self, window, entry):
         """Whether the window has an entry of its own in the task bar: the main window and the
         results standing in for it do, the others keep out of it."""
+        if not entry and not self.desktop.wm.task_bar_state:
+            print(f"{self.desktop.wm_name}: the task-bar state of {window} is not checked",
+                  file=sys.stderr)
+            return
         state = self.desktop.run(
             "xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False
         )
@@ -277,10 +281,16 @@ class WindowsTest(DesktopTest):
     def check_quotes_window(self, main):
         d = self.desktop
         quotes = d.window(is_quotes_title)
+
+        def below_main():
+            # Where a thick frame makes the main window taller, as far down as that takes.
+            outer = main.window.outer()
+            return (194, max(432, outer[1] + outer[3]) if outer else 432)
+
         wait_for(
             "the quotations window just below the main window, with its client area",
             lambda: quotes.outer() is not None
-            and quotes.outer()[:2] == (194, 432)
+            and quotes.outer()[:2] == below_main()
             and quotes.client()[2:] == (473, 103),
         )
         # It appears without taking the keyboard from the main window.
