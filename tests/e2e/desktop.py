@@ -39,9 +39,8 @@ XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 class WindowManager(collections.namedtuple(
         "WindowManager",
-        "command session_bus frame places design_fits focuses_new_windows close_button "
-        "task_bar_state",
-        defaults=(False, "extents", True, False, False, None, True))):
+        "command session_bus frame places focuses_new_windows close_button task_bar_state",
+        defaults=(False, "extents", True, False, None, True))):
     """How a desktop's window manager is started and what it does with the windows.
 
     command(desktop) gives its command line, once it has written what it reads into the
@@ -49,11 +48,9 @@ class WindowManager(collections.namedtuple(
     the frame is read from the X server, its _NET_FRAME_EXTENTS ("extents"), the window it
     reparents the client into ("parent", i3 publishes no extents) or sway's tree ("sway", whose
     frames are no X windows); places: it puts every window where the program asks (a tiling one
-    lays out the main and results windows itself); design_fits: its frame is as thin as the
-    windows' designed outer sizes allow for, so that they keep them exactly;
-    focuses_new_windows: it hands the keyboard to every window it maps, whatever the window
-    asks (sway: a Wayland compositor's policy, which no client can refuse; fluxbox); close_button: where
-    the close button of the title bar lies from the frame's top-right corner, where a close
+    lays out the main and results windows itself); focuses_new_windows: it hands the keyboard
+    to every window it maps, whatever the window asks (fluxbox; sway, whose policy as a Wayland
+    compositor no client can refuse); close_button: where the close button of the title bar lies from the frame's top-right corner, where a close
     request from another program (wmctrl's, which carries no time) is not what the button does:
     xfwm4 then leaves the keyboard with no window, whoever asks for it; task_bar_state: it keeps
     a window's _NET_WM_STATE_SKIP_TASKBAR on its showing again (mutter and sway drop it there: an
@@ -128,7 +125,7 @@ seat seat0 hide_cursor 0
 
 # The window managers a desktop can run, and how each is started on an empty display.
 WINDOW_MANAGERS = {
-    "openbox": WindowManager(lambda desktop: ["openbox", "--sm-disable"], design_fits=True),
+    "openbox": WindowManager(lambda desktop: ["openbox", "--sm-disable"]),
     "metacity": WindowManager(_metacity("--compositor=none")),
     "metacity_composited": WindowManager(_metacity()),
     "kwin_x11": WindowManager(_kwin, session_bus=True),

@@ -218,15 +218,6 @@ class DesktopTest(unittest.TestCase):
             f"no card was covered about half a second after its choice: {seconds}",
         )
 
-    def skip_if_cut(self, main, controls=None):
-        """Skips a test (or the case of a test) that clicks the main window's controls where
-        the known fault cuts them: all of them, or those named."""
-        cut, known = controls_cut(main.window, MAIN_TITLE, main.menu_bar)
-        if controls is not None:
-            cut = {name: line for name, line in cut.items() if name in controls}
-        if known and cut:
-            self.skipTest(KNOWN_CUT + "; ".join(cut.values()))
-
     def check_task_bar_entry(self, window, entry):
         """Whether the window has an entry of its own in the task bar: the main window and the
         results standing in for it do, the others keep out of it."""
@@ -306,8 +297,6 @@ class WindowsTest(DesktopTest):
         self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
         self.check_task_bar_entry(main.window, True)
         self.check_quotes_window(main)
-        time.sleep(SETTLE)
-        self.skip_if_cut(main)
 
         rows = [
             (
@@ -576,21 +565,11 @@ CONTROLS = {
         "Начать заново": (128, 320, 217, 25),
     },
 }
-# The outer sizes the windows are designed with, for telling the known fault: a window that
-# keeps its designed outer size whatever the frame.
-DESIGNED_OUTER = {
-    MAIN_TITLE: (483, 320),
-    KEYS_TITLE: (224, 228),
-    ABOUT_TITLE: (315, 391),
-    RESULTS_TITLE: (464, 381),
-}
 
 
 def controls_cut(window, name, top=0):
     """What the client area that the window manager leaves cuts of the window's controls, and
-    of the window what the screen cuts, as messages; and whether that is the known fault of a
-    window that keeps its designed outer size under a frame thicker than the design allows
-    for."""
+    of the window what the screen cuts, as messages by what is cut."""
     d = window.desktop
     extents = wait_for(f"the frame of {window}", window.frame_extents)
     x, y, width, height = window.client()
@@ -605,13 +584,7 @@ def controls_cut(window, name, top=0):
     ox, oy, ow, oh = window.outer()
     if ox < 0 or oy < 0 or ox + ow > d.screen[0] or oy + oh > d.screen[1]:
         cut["the window"] = f"{name}: the window at {(ox, oy, ow, oh)} leaves the screen"
-    known = bool(cut) and DESIGNED_OUTER.get(name) == (ow, oh) and not d.wm.design_fits
-    return cut, known
-
-
-# The windows' geometry under thick frames is mended on its own branch; until it is in, the
-# tests that need the cut controls say so instead of failing on it.
-KNOWN_CUT = "known fault, the designed outer size kept under a thick frame: "
+    return cut
 
 
 class FitTest(DesktopTest):
@@ -665,11 +638,7 @@ class FitTest(DesktopTest):
         time.sleep(SETTLE)
         results.append(self.fits(self.end_test_quickly(main), RESULTS_TITLE))
 
-        cut = [line for lines, _ in results for line in lines.values()]
-        if cut and all(known for lines, known in results if lines):
-            # The windows keep their designed outer sizes under a frame thicker than the design
-            # allows for; that is mended in the windows' geometry, on its way.
-            self.skipTest(KNOWN_CUT + "; ".join(cut))
+        cut = [line for lines in results for line in lines.values()]
         self.assertFalse(cut, "\n".join(cut))
 
 
@@ -687,7 +656,6 @@ class QuotesToggleTest(DesktopTest):
         main = MainWindow(d)
         quotes = d.window(is_quotes_title)
         d.activated(main.window)
-        self.skip_if_cut(main, {"Цитаты"})
         x, y = main.at(*QUOTES_BUTTON)
 
         def one_press_flips(name):
@@ -769,37 +737,32 @@ class FocusPathsTest(DesktopTest):
             d.click(client[0] + x, client[1] + y)
             time.sleep(0.3)
 
-        quotes, keys = {"Цитаты"}, {"Клавиши"}
         rows = [
-            ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white", quotes),
-            ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white", quotes),
+            ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
+            ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
             # The menu used by keyboard leaves the frame where the black choice put it.
             (
                 "Показывать цитаты off",
                 black_then(lambda: d.key(*menu_keys(SHOW_QUOTES))),
                 "black",
-                set(),
             ),
-            ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white", quotes),
-            ("the keys window's OK", lambda: (open_keys(), d.key("Return")), None, keys),
+            ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white"),
+            ("the keys window's OK", lambda: (open_keys(), d.key("Return")), None),
             (
                 "the keys window's title bar",
                 lambda: (open_keys(), d.close(d.shown(KEYS_TITLE))),
                 None,
-                keys,
             ),
             (
                 "a click on the main window that closes the keys window",
                 lambda: (open_keys(), d.click(*main.at(*EMPTY_SPOT))),
                 None,
-                keys,
             ),
-            ("the About window's OK", lambda: (open_about(), d.key("Return")), None, set()),
+            ("the About window's OK", lambda: (open_about(), d.key("Return")), None),
             (
                 "the About window's title bar",
                 lambda: (open_about(), d.close(d.shown(ABOUT_TITLE))),
                 None,
-                set(),
             ),
         ]
         # A click inside a dialog before its title bar closes it left the keyboard, now and
@@ -814,7 +777,6 @@ class FocusPathsTest(DesktopTest):
                         d.close(d.shown(ABOUT_TITLE)),
                     ),
                     None,
-                    set(),
                 ),
                 (
                     f"the keys window's title bar after a click on Изменить ({i + 1})",
@@ -824,16 +786,13 @@ class FocusPathsTest(DesktopTest):
                         d.close(d.shown(KEYS_TITLE)),
                     ),
                     None,
-                    keys,
                 ),
             ]
-        for name, path, frame, clicked in rows:
+        for name, path, frame in rows:
             with self.subTest(name):
-                self.skip_if_cut(main, clicked)
                 path()
                 self.keyboard_in_main_window(main, name, frame)
         with self.subTest("the quotations shown again"):
-            self.skip_if_cut(main, quotes)
             self.assertIsNotNone(d.shown(is_quotes_title))
 
         # Two quick tests end in the results window, left once by "Начать заново" and once
