@@ -4,6 +4,7 @@
 #include "quotes/Unit6.h"
 #include "results/Unit2.h"
 #include "shell/DisplayStart.h"
+#include "shell/MainWindowLink.h"
 #include "shell/QuotesLink.h"
 #include "shell/TimerLink.h"
 #include "shell/Unit1.h"
@@ -41,13 +42,16 @@ Program::Program(trials::RandomSource& random)
 }
 
 void Program::Build() {
-    // The windows in their fixed order. The main window's creation ends in its FormCreate,
-    // which starts the practice run: the run and the timers' links are attached to it first.
+    // The windows in their fixed order, each with what it shows through. The main window's
+    // creation ends in its FormCreate, which starts the practice run: the run, built on the
+    // links to the window and its timers, is attached to it first.
     form1_ = std::make_unique<TForm1>();
+    form1Link_ = std::make_unique<MainWindowLink>(
+        *form1_, [this]() -> const trials::PracticeState& { return practice_->State(); });
     revealLink_ = std::make_unique<TimerLink>(*form1_->Timer1);
     hideLink_ = std::make_unique<TimerLink>(*form1_->Timer2);
     practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{form1_->View(), *revealLink_, *hideLink_, random_, TimeOfDay});
+        trials::Practice::Parts{*form1Link_, *revealLink_, *hideLink_, random_, TimeOfDay});
     form1_->AttachPractice(*practice_);
     form1_->FormCreate();
     form2_ = std::make_unique<TForm2>(*practice_, *form1_);

@@ -15,6 +15,7 @@ class TForm6;
 
 namespace shell {
 
+class MainWindowLink;
 class QuotesLink;
 class TimerLink;
 
@@ -31,6 +32,8 @@ public:
 
     trials::RandomSource& Random() const { return random_; }
     trials::Practice& Practice() const { return *practice_; }
+    /// What the practice run shows on the main window through.
+    MainWindowLink& Form1Link() const { return *form1Link_; }
 
     TForm1& Form1() const { return *form1_; }
     TForm2& Form2() const { return *form2_; }
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<trials::RandomSource> ownRandom_;
     trials::RandomSource& random_;
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<MainWindowLink> form1Link_;
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
     std::unique_ptr<trials::Practice> practice_;

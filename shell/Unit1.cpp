@@ -4,7 +4,6 @@
 #include "keys/TypedCharacter.h"
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
-#include "results/Chance.h"
 #include "shell/Unit3.h"
 #include "shell/Version.h"
 #include "trials/PracticeTexts.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-const QColor Silver(192, 192, 192);
 const QColor SkyBlue(166, 202, 240);
 
 const QString StartHint = QStringLiteral(
@@ -328,33 +326,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void TForm1::SetTotalText(std::string_view text) {
-    Label6->setText(ui::fromUtf8(text));
-}
-void TForm1::SetWrongCountText(std::string_view text) {
-    Label4->setText(ui::fromUtf8(text));
-}
-void TForm1::SetRightCountText(std::string_view text) {
-    Label5->setText(ui::fromUtf8(text));
-}
-void TForm1::SetPercentText(std::string_view text) {
-    Label8->setText(ui::fromUtf8(text));
-    // The share changes with every reveal and restart, and the chance of the score with it.
-    Label8->setHint(ui::fromUtf8(results::ChanceText(State().RightCount, State().CardCount)));
-}
-void TForm1::SetStreakText(std::string_view text) {
-    Label9->setText(ui::fromUtf8(text));
-}
-
-void TForm1::ShowStreak(bool visible) {
-    Label7->setVisible(visible);
-    Label9->setVisible(visible);
-}
-
-void TForm1::SetModeCaption(std::string_view text) {
-    Label11->setText(ui::fromUtf8(text));
-}
-
 ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
     for (const auto& [itemMode, item] : modeItems_) {
         if (itemMode == mode)
@@ -363,49 +334,11 @@ ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
     return nullptr;
 }
 
-void TForm1::CheckModeItem(trials::Mode mode) {
-    ui::MenuItem* checked = ModeItem(mode);
-    if (!checked)
-        return;
-    // The new mark first, so that the radio group never passes through an empty state.
-    checked->setCheckMark(true);
-    for (const auto& [itemMode, item] : modeItems_) {
-        if (item != checked)
-            item->setCheckMark(false);
-    }
-}
-
-void TForm1::SetCardColour(trials::CardColour colour) {
-    switch (colour) {
-    case trials::CardColour::Covered:
-        Shape1->setFill(Silver);
-        break;
-    case trials::CardColour::White:
-        Shape1->setFill(Qt::white);
-        break;
-    case trials::CardColour::Black:
-        Shape1->setFill(Qt::black);
-        break;
-    }
-    NameCard();
-}
-
 void TForm1::MoveSelectionFrame(int left) {
     Shape4->move(left, Shape4->y());
     NameFrame();
 }
-void TForm1::SetFrameWidth(int width) {
-    Shape4->setPenWidth(width);
-}
+
 void TForm1::FocusWhiteButton() {
     Button1->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::EndOfTest() {
-    hide();
-    emit testEnded();
-}
-
-void TForm1::ShowStartTime(std::string_view text) {
-    Label13->setText(ui::fromUtf8(text));
 }

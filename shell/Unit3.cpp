@@ -79,3 +79,8 @@ void TForm3::Button1Click() {
 void TForm3::Label6Click() {
     Label6->setText(CommunityLine);
 }
+
+void TForm3::NameControls() {
+    Button1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
+    Label6->setAccessibleDescription(QStringLiteral("Щелчок показывает, где обсуждают программу"));
+}
