@@ -1,7 +1,7 @@
 #include "ui/Form.h"
 
-#include "ui/Label.h"
 #include "ui/ProgramIcon.h"
+#include "ui/Style.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,17 +27,10 @@ Form::Form(const QString& name, QWidget* parent)
     setObjectName(name);
     client_->setObjectName(name + QStringLiteral("Client"));
     setCentralWidget(client_);
-    setBackground(Cream);
+    setBackground(*this, Cream);
     // Each window's own rather than the application's: with an application icon Qt would
     // convert the icon for the window system twice for each window it maps.
     setWindowIcon(ProgramIcon());
-}
-
-void Form::setBackground(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
-    setAutoFillBackground(true);
 }
 
 void Form::present(Activation activation) {
@@ -54,18 +47,6 @@ void Form::present(Activation activation) {
     show();
     raise();
     activateWindow();
-}
-
-void Form::layOutText() {
-    for (Label* label : findChildren<Label*>())
-        label->layOutText();
-}
-
-void Form::setVisible(bool visible) {
-    // Before the window is mapped, so that its first paint shows every label at its size.
-    if (visible)
-        layOutText();
-    QMainWindow::setVisible(visible);
 }
 
 QMargins Form::frameMargins() const {

@@ -35,8 +35,6 @@ public:
     /// keyboard goes back to the owner, wherever the window manager would have put it.
     void setOwner(Form& owner) { owner_ = &owner; }
 
-    void setBackground(const QColor& colour);
-
     /// Whether showing a window hands it the keyboard.
     enum class Activation { Take, Keep };
 
@@ -48,12 +46,6 @@ public:
 
     /// Frame widths as the window system reports them now; zero before it decorates the window.
     QMargins frameMargins() const;
-
-    /// Fits the labels that wait for the window to be shown (ui::Label), as showing does; for
-    /// whoever needs their sizes before.
-    void layOutText();
-
-    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace ui {
 
@@ -68,6 +69,13 @@ public:
 
 QStyle* style() {
     return new Style;
+}
+
+void setBackground(QWidget& widget, const QColor& colour) {
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, colour);
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
 }
 
 } // namespace ui

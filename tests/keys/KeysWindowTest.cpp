@@ -50,7 +50,7 @@ void KeysWindowTest::keysWindowOpensAsDesigned() {
 }
 
 void KeysWindowTest::keysWindowLabelsFollowTheLayoutTable_data() {
-    const int centred = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     addLabelRows({
         {.name = "Label2",
          .geometry = QRect(8, 8, 202, 33),

@@ -54,7 +54,7 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
-    const int right = Qt::AlignRight | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     addLabelRows({
         {.name = "Label12",
          .geometry = QRect(295, 0, 66, 28),

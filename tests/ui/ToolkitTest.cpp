@@ -5,6 +5,7 @@
 #include "ui/MenuItem.h"
 #include "ui/PixelArt.h"
 #include "ui/Shape.h"
+#include "ui/Style.h"
 #include "ui/TimeOfDay.h"
 #include "ui/Timer.h"
 
@@ -153,6 +154,7 @@ void ToolkitTest::shapeReportsTheReleaseOfAnyButton() {
 
 void ToolkitTest::labelSizing() {
     QWidget parent;
+    parent.show();
     ui::Label fits(&parent, QStringLiteral("fits"), QPoint(3, 4));
     fits.setFont(ui::font(ui::Verdana, 11));
     fits.setText(QStringLiteral("Неправильных:"));
@@ -173,7 +175,7 @@ void ToolkitTest::labelSizing() {
     QCOMPARE(wrapped.width(), 100);
     QVERIFY(wrapped.height() > 2 * QFontMetrics(wrapped.font()).height() - 1);
     QVERIFY(fixed.isTransparent());
-    fixed.setBackground(Qt::gray);
+    ui::setBackground(fixed, Qt::gray);
     QVERIFY(!fixed.isTransparent());
 }
 
@@ -190,7 +192,7 @@ void ToolkitTest::labelOnAHiddenFormFitsOnceShown() {
         return fits->size() == fits->sizeHint() && wrapped->width() == 100 &&
                wrapped->height() == wrapped->heightForWidth(100);
     };
-    form.layOutText();
+    ui::layOutText(form);
     QVERIFY(fitted());
     fits->setText(QStringLiteral("Неправильных: и ещё"));
     wrapped->setText(QStringLiteral("слово"));
