@@ -7,13 +7,15 @@
 # floor and Lumivex / bare window.
 #
 #   bench/run.sh [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle SECONDS]
-#                [--trials N] [--pairs N] [--shows N] [--callgrind N]
+#                [--trials N] [--pairs N] [--shows N] [--callgrind N] [--record FILE]
 #
 # Builds in Release into build-bench/ (or DIR) unless --no-build. --quick uses tiny counts only to
 # show that every part still runs. --pairs runs that many pairs of idle runs side by side; with the
 # default 4 a full run takes about 20 minutes, 5 of them the response harnesses. --shows is the
 # number of fresh programs for each window's first showing (100), --callgrind the runs of each
-# program under callgrind (3; 0 leaves it out, as --quick does). Needs Xvfb; the figures come from
+# program under callgrind (3; 0 leaves it out, as --quick does). --record writes the figures, with
+# this command, the commit and the machine, into FILE's section "benchmark" (docs/figures.md, the
+# one home of the project's measured figures). Needs Xvfb; the figures come from
 # /proc, from the X server, from valgrind and from Google Benchmark.
 # LUMIVEX_BENCH_DISPLAYS="FIRST-LAST" restricts the X displays used; otherwise each Xvfb takes the
 # first free one. Either way the server binds its display itself (scripts/xserver.sh), so two
@@ -33,6 +35,8 @@ callgrind_runs=3
 peak_at=10
 core_min_time=0.2
 core_trials=1000000
+record=
+arguments=("$@")
 while (($#)); do
     case $1 in
     --quick)
@@ -47,8 +51,9 @@ while (($#)); do
     --pairs) pairs=$2 && shift ;;
     --shows) shows=$2 && shift ;;
     --callgrind) callgrind_runs=$2 && shift ;;
+    --record) record=$(realpath -m "$2") && shift ;;
     *) echo "usage: $0 [--quick] [--no-build] [--build-dir DIR] [--runs N] [--idle S]" \
-        "[--trials N] [--pairs N] [--shows N] [--callgrind N]" >&2 && exit 2 ;;
+        "[--trials N] [--pairs N] [--shows N] [--callgrind N] [--record FILE]" >&2 && exit 2 ;;
     esac
     shift
 done
@@ -271,7 +276,8 @@ for pid in "${response_pids[@]}"; do
     fi
 done
 
-echo
+# report: every figure, as printed and as recorded.
+report() {
 printf '%-34s %-25s  %-25s  %-25s  %5s  %5s\n' "figure: median (min-max)" "Lumivex" "text floor" \
     "bare window" "/text" "/bare"
 row "start-up to mapped, ms" "$scratch/map" "-"
@@ -349,3 +355,26 @@ else
 fi
 echo
 echo "took $((SECONDS - started)) s"
+}
+
+echo
+report | tee "$scratch/report"
+if [[ -n $record ]]; then
+    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+    git diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
+    {
+        echo "## Benchmark"
+        echo
+        echo "Written by \`bench/run.sh${arguments[*]:+ ${arguments[*]}}\` on $(date -u +%Y-%m-%d)" \
+            "at commit $commit."
+        echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+            "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Qt ${qt:-unknown}," \
+            "$(c++ --version 2>/dev/null | head -1)."
+        echo
+        echo '```'
+        cat "$scratch/report"
+        echo '```'
+    } >"$scratch/section"
+    record_section "$record" benchmark "$scratch/section"
+    echo "recorded in $record"
+fi

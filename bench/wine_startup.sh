@@ -5,11 +5,24 @@
 # of a prefix made for the run stays up between runs, as it does on a desktop where a Wine
 # program already ran, so the figures are the program's own start-up, not Wine's boot.
 #
-#   bench/wine_startup.sh [RUNS]        after scripts/windows.sh
+#   bench/wine_startup.sh [RUNS] [--record FILE]        after scripts/windows.sh
+#
+# --record writes the figures, with this command and the commit, into FILE's section
+# "wine-startup" (docs/figures.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-runs=${1:-20}
+arguments=("$@")
+runs=20
+record=
+while (($#)); do
+    case $1 in
+    --record) record=$(realpath -m "$2") && shift ;;
+    [0-9]*) runs=$1 ;;
+    *) echo "usage: $0 [RUNS] [--record FILE]" >&2 && exit 2 ;;
+    esac
+    shift
+done
 windows=${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}/build
 cmake --build "$windows" --target lumivex lumivex_bare_window >/dev/null
 # The main window's title carries the version the build gave it.
@@ -43,7 +56,7 @@ size() {
 # of runs only warms the caches.
 python3 - "$runs" "$windows/Lumivex.exe" "$windows/lumivex_bare_window.exe" \
     "$(size "$windows/Lumivex.exe")" "$(size "$windows/lumivex_bare_window.exe")" \
-    "$version" <<'PY'
+    "$version" <<'PY' | tee "$work/figures"
 import statistics, subprocess, sys, time
 runs, lumivex, bare, lsize, bsize, version = sys.argv[1:]
 titles = {lumivex: f"Lumivex {version}", bare: "Bare window"}
@@ -73,3 +86,19 @@ print(f"start-up to shown under Wine, ms   Lumivex {show(l)}   bare {show(b)}   
       f"ratio {statistics.median(l) / statistics.median(b):.2f}  n={runs}")
 print(f"stripped .exe, MB                  Lumivex {int(lsize) / 1e6:.1f}   bare {int(bsize) / 1e6:.1f}")
 PY
+if [[ -n $record ]]; then
+    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+    git diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
+    {
+        echo "## Start-up under Wine"
+        echo
+        echo "Written by \`bench/wine_startup.sh${arguments[*]:+ ${arguments[*]}}\` on" \
+            "$(date -u +%Y-%m-%d) at commit $commit, $(wine --version), on $(nproc) CPUs."
+        echo
+        echo '```'
+        cat "$work/figures"
+        echo '```'
+    } >"$work/section"
+    record_section "$record" wine-startup "$work/section"
+    echo "recorded in $record"
+fi

@@ -2,10 +2,35 @@
 
 #include "keys/AnswerKeys.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStringView>
 
 namespace keys {
+
+namespace {
+
+class ComposedKeyPresses : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::InputMethod)
+            return false;
+        auto* composed = static_cast<QInputMethodEvent*>(event);
+        if (composed->commitString().isEmpty())
+            return false;
+        // A key press with the text alone: no key of the keyboard stands for it.
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, composed->commitString());
+        QCoreApplication::sendEvent(watched, &press);
+        composed->accept();
+        return true;
+    }
+};
+
+} // namespace
 
 bool IsOneCharacter(const QString& text) {
     const QStringView units(text);
@@ -24,6 +49,17 @@ QString TypedCharacter(const QKeyEvent& event) {
     if (!QChar::isPrint(code) || QChar::isSpace(code))
         return {};
     return text;
+}
+
+void TakeComposedCharacters(QWidget& window) {
+    auto* filter = new ComposedKeyPresses(&window);
+    QList<QWidget*> widgets{&window};
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        widgets << b;
+    for (QWidget* w : widgets) {
+        w->setAttribute(Qt::WA_InputMethodEnabled);
+        w->installEventFilter(filter);
+    }
 }
 
 } // namespace keys

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QWidget;
 
 namespace keys {
 
@@ -16,5 +17,13 @@ bool IsOneCharacter(const QString& text);
 /// button, texts of any other length and anything typed with Alt held, which belongs to the
 /// menu, are none.
 QString TypedCharacter(const QKeyEvent& event);
+
+/// Makes the characters the input method composes count as typed in `window` and on its
+/// buttons. Qt's compose input method (a dead key, then a letter: "´" "a" gives "á") composes
+/// only for a widget that takes input methods, and hands it the character as the commit string
+/// of a QInputMethodEvent, never as a key press; elsewhere the dead key arrives as a key without
+/// text and the letter alone after it. Each such character is passed on to the widget as the
+/// key press that types it, which goes its way to the window's key handling.
+void TakeComposedCharacters(QWidget& window);
 
 } // namespace keys

@@ -24,6 +24,8 @@ TForm4::TForm4(QWidget* parent)
     setFont(ui::font(ui::MsSansSerif, 11));
     CreateControls();
     NameControls();
+    // A key may be any one character, a composed one too.
+    keys::TakeComposedCharacters(*this);
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);

@@ -8,6 +8,8 @@
 #                                from here on, leaving the script ends $children, then runs
 #                                COMMAND (its own clean-up, such as removing a scratch folder)
 #   end_children                 ends $children at once, as leaving would
+#   record_section FILE NAME BODY
+#                                puts the text of the file BODY into FILE as its section NAME
 
 # as_root COMMAND...: runs COMMAND as root, through sudo unless the script is root already.
 as_root() {
@@ -77,4 +79,26 @@ _common_exit() {
     if ((${#_common_on_exit[@]})); then
         "${_common_on_exit[@]}"
     fi
+}
+
+# record_section FILE NAME BODY: writes the contents of the file BODY into FILE between the lines
+# "<!-- NAME -->" and "<!-- /NAME -->", in place of what stood there, or at the end where the
+# section is new. The measured figures live in one file that way, each section rewritten by the
+# script that measures it and by nothing else.
+record_section() {
+    local file=$1 name=$2 body=$3 new
+    new=$(mktemp)
+    [[ -e $file ]] || : >"$file"
+    awk -v first="<!-- $name -->" -v last="<!-- /$name -->" -v body="$body" '
+        function put(  line) {
+            print first
+            while ((getline line < body) > 0) print line
+            print last
+            done = 1
+        }
+        $0 == first { put(); skip = 1; next }
+        $0 == last { skip = 0; next }
+        !skip { print }
+        END { if (!done) { print ""; put() } }' "$file" >"$new"
+    cat "$new" >"$file" && rm -f "$new"
 }

@@ -36,6 +36,7 @@ packages=(
     # A headless Wayland compositor and Qt's Wayland platform, for the choice of platform.
     weston                         # weston's headless back end: a Wayland display with no screen
     qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
+    dbus-x11                       # dbus-launch, which a start with no session bus must not autolaunch
     libbenchmark-dev               # Google Benchmark for the core's benchmark
     clang-format                   # the layout check of the C++ files
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers

@@ -36,6 +36,7 @@ packages=(
     wine wine64 wine32:i386             # the tests; the installer is a 32-bit program
     lintian                             # the Debian package's checks
     icoutils                            # wrestool and icotool: the tests read the .exe's resources
+    locales                             # the tests make a Russian locale for Wine (localedef)
     xvfb openbox xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
 )
 

@@ -23,6 +23,9 @@ Reason XReason(const DisplaySurroundings& s) {
 }
 
 Reason WaylandReason(const DisplaySurroundings& s) {
+    if (!s.waylandAnswers && !s.waylandSocket.empty())
+        return {"WAYLAND_SOCKET «" + s.waylandSocket + "» не является соединением с Wayland",
+                "WAYLAND_SOCKET \"" + s.waylandSocket + "\" is no Wayland connection"};
     if (!s.waylandAnswers)
         return {"Wayland-композитор «" + s.waylandDisplay + "» не найден",
                 "no Wayland compositor at \"" + s.waylandDisplay + "\""};
@@ -95,9 +98,22 @@ DisplayChoice ChooseDisplay(const DisplaySurroundings& s) {
     return {{}, Missing({}, {XReason(s), WaylandReason(s)})};
 }
 
-std::string NoPlatformStarted() {
-    return Missing(
-        {}, {{"ни один модуль платформы Qt не запустился", "no Qt platform plugin would start"}});
+std::string NoPlatformStarted(const std::string& platform) {
+    return Missing(platform, {{"ни один модуль платформы Qt не запустился",
+                               "no Qt platform plugin would start"}});
+}
+
+bool DrawsWidgets(const std::string& platform) {
+    return platform != "vkkhrdisplay";
+}
+
+std::string NoScreen(const std::string& platform) {
+    return Missing(platform, {{"у неё нет экрана", "it has no screen"}});
+}
+
+std::string NoWindowShown(const std::string& platform) {
+    return Missing(platform,
+                   {{"она не показывает окна программы", "it cannot show the program's windows"}});
 }
 
 } // namespace shell

@@ -18,6 +18,9 @@ struct DisplaySurroundings {
 
     /// The compositor's socket name (WAYLAND_DISPLAY, or the name a client takes without it).
     std::string waylandDisplay;
+    /// WAYLAND_SOCKET as set, the number of an inherited connection, which a client takes
+    /// instead of the display name; empty when unset.
+    std::string waylandSocket;
     bool waylandAnswers = false;
     /// Whether Qt's plugin for Wayland is installed where Qt looks for it.
     bool waylandPluginInstalled = false;
@@ -36,7 +39,19 @@ struct DisplayChoice {
 /// Wayland only where it is the one display there.
 DisplayChoice ChooseDisplay(const DisplaySurroundings& s);
 
-/// The line for a start in which Qt found no platform plugin that would start.
-std::string NoPlatformStarted();
+/// The line for a start in which Qt found no platform plugin that would start; `platform` is
+/// the one asked for, if any.
+std::string NoPlatformStarted(const std::string& platform);
+
+/// The line for a platform that started with no screen to show a window on.
+std::string NoScreen(const std::string& platform);
+
+/// Whether windows of widgets show on the Qt platform of this name (as Qt names the one it
+/// started). One made for Vulkan alone (vkkhrdisplay) starts and takes them, but shows nothing.
+bool DrawsWidgets(const std::string& platform);
+
+/// The line for a platform that started but cannot show the program's windows (one for Vulkan
+/// surfaces alone, say).
+std::string NoWindowShown(const std::string& platform);
 
 } // namespace shell

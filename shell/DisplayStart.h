@@ -2,6 +2,8 @@
 
 #include "shell/DisplayChoice.h"
 
+#include <string>
+
 namespace shell {
 
 /// The user's choice of platform from the environment and the command line, and whether the X
@@ -16,14 +18,29 @@ bool PrepareDisplay(int argc, char** argv);
 /// the QApplication exists, so that the server never sees its last client leave in between.
 void EndDisplayProbe();
 
-/// While it lives, Qt's giving up on every platform plugin ends the program with status 1 and
-/// one line instead of an abort, for the failures no look beforehand can foresee.
-class PlatformFailureGuard {
+/// With no session bus to be found, keeps D-Bus from starting one on demand when Qt asks for
+/// it: an autolaunched bus writes under the home folder and outlives the program.
+void LeaveNoSessionBusBehind();
+
+/// From its making until the start is told ended, Qt's messages are held back, so that a start
+/// that fails says why in the program's one line alone and ends with status 1, Qt's abort for
+/// want of a platform included; a start that succeeds passes them on in their order.
+class StartGuard {
 public:
-    PlatformFailureGuard();
-    ~PlatformFailureGuard();
-    PlatformFailureGuard(const PlatformFailureGuard&) = delete;
-    PlatformFailureGuard& operator=(const PlatformFailureGuard&) = delete;
+    /// `argc` and `argv` as Qt gets them, for the platform they ask for.
+    StartGuard(int argc, char** argv);
+    ~StartGuard();
+    StartGuard(const StartGuard&) = delete;
+    StartGuard& operator=(const StartGuard&) = delete;
+
+    /// The QApplication is made: Qt's giving up from now on is no longer a platform's failure
+    /// to start, and is told as Qt tells it.
+    void ApplicationMade();
+    /// The start went well: the messages held so far go on, and every later one with them.
+    void Started();
+    /// The start failed: `line` is told, Qt's held messages are dropped, and the program ends
+    /// with status 1 at once.
+    [[noreturn]] static void Fail(const std::string& line);
 };
 
 } // namespace shell

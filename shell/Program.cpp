@@ -22,14 +22,6 @@
 
 namespace shell {
 
-namespace {
-
-std::string TimeOfDay() {
-    return ui::LongTimeOfDay(QLocale::system(), QTime::currentTime()).toStdString();
-}
-
-} // namespace
-
 Program::Program()
     : ownRandom_(std::make_unique<trials::ClockRandom>())
     , random_(*ownRandom_) {
@@ -50,8 +42,14 @@ void Program::Build() {
         *form1_, [this]() -> const trials::PracticeState& { return practice_->State(); });
     revealLink_ = std::make_unique<TimerLink>(*form1_->Timer1);
     hideLink_ = std::make_unique<TimerLink>(*form1_->Timer2);
+    // The start time's label keeps its size: the time is fitted to it, field by whole field.
+    auto timeOfDay = [label = form1_->Label13] {
+        return ui::FittedTimeOfDay(QLocale::system(), QTime::currentTime(), label->font(),
+                                   label->width())
+            .toStdString();
+    };
     practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{*form1Link_, *revealLink_, *hideLink_, random_, TimeOfDay});
+        trials::Practice::Parts{*form1Link_, *revealLink_, *hideLink_, random_, timeOfDay});
     form1_->AttachPractice(*practice_);
     form1_->FormCreate();
     form2_ = std::make_unique<TForm2>(*practice_, *form1_);
@@ -97,13 +95,21 @@ int Run(int argc, char** argv) {
     // Without a display Qt would abort, which desktops record as a crash.
     if (!PrepareDisplay(argc, argv))
         return 1;
-    auto guard = std::make_unique<PlatformFailureGuard>();
+    LeaveNoSessionBusBehind();
+    StartGuard start(argc, argv);
     QApplication app(argc, argv);
-    guard.reset();
+    start.ApplicationMade();
     EndDisplayProbe();
+    // Platforms that start without a screen, or without windows for widgets, fail only later.
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    if (!QGuiApplication::primaryScreen())
+        StartGuard::Fail(NoScreen(platform));
+    if (!DrawsWidgets(platform))
+        StartGuard::Fail(NoWindowShown(platform));
     ConfigureApplication();
     Program program;
     program.Show();
+    start.Started();
     return QApplication::exec();
 }
 

@@ -35,6 +35,8 @@ TForm1::TForm1(QWidget* parent)
 
     BindEvents();
     NameControls();
+    // Composed characters are typed characters too, and may be keys.
+    keys::TakeComposedCharacters(*this);
     setOuterGeometry(QRect(194, 107, 483, 320));
 }
 

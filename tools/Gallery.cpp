@@ -123,7 +123,9 @@ bool Settle(const QList<QWidget*>& windows) {
 bool Take(const Picture& picture, const QString& file) {
     auto program = StartProgram(2026);
     // A start at ten o'clock, so the pictures do not change with the time they are taken.
-    program->Form1().Label13->setText(ui::LongTimeOfDay(QLocale::system(), QTime(10, 0)));
+    ui::Label* startTime = program->Form1().Label13;
+    startTime->setText(ui::FittedTimeOfDay(QLocale::system(), QTime(10, 0), startTime->font(),
+                                           startTime->width()));
     const Windows windows = picture.pose(*program);
     if (!Settle(windows)) {
         std::fprintf(stderr, "%s: the windows were not framed in time\n", picture.name);

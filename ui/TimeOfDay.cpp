@@ -1,5 +1,7 @@
 #include "ui/TimeOfDay.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,112 @@ bool IsSeparator(QChar c) {
     return c.isSpace() || c == u',';
 }
 
+/// One field of a time format (a run of one pattern letter, or the AM/PM mark) or the literal
+/// text between fields, quoted pieces kept as they stand.
+struct Token {
+    QString text;
+    QChar field; // the pattern letter, lower case; null for literal text
+};
+
+std::vector<Token> Tokenize(const QString& format) {
+    std::vector<Token> tokens;
+    auto literal = [&](const QString& text) {
+        if (!tokens.empty() && tokens.back().field.isNull())
+            tokens.back().text += text;
+        else
+            tokens.push_back({text, QChar()});
+    };
+    for (const Piece& p : SplitFormat(format)) {
+        if (p.quoted) {
+            literal(p.text);
+            continue;
+        }
+        const QString& t = p.text;
+        for (qsizetype i = 0; i < t.size();) {
+            const QChar c = t[i];
+            const QChar lower = c.toLower();
+            qsizetype j = i + 1;
+            if (lower == u'a') {
+                if (j < t.size() && t[j].toLower() == u'p')
+                    ++j;
+            } else if (QStringView(u"hmsz").contains(lower)) {
+                while (j < t.size() && t[j] == c)
+                    ++j;
+            } else {
+                literal(QString(c));
+                ++i;
+                continue;
+            }
+            tokens.push_back({t.mid(i, j - i), lower});
+            i = j;
+        }
+    }
+    return tokens;
+}
+
+qsizetype FindField(const std::vector<Token>& tokens, QChar field) {
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].field == field)
+            return qsizetype(i);
+    return -1;
+}
+
+QString Join(const std::vector<Token>& tokens) {
+    QString format;
+    for (const Token& t : tokens)
+        format += t.text;
+    return format;
+}
+
+bool HasLetter(const Token& t) {
+    return std::any_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+/// `format` without its seconds and milliseconds. Where the fields carry words ("16 h 35 min
+/// 39 s") each goes with the word after it; otherwise with the separator before it ("16:35:39").
+QString WithoutSeconds(const QString& format) {
+    std::vector<Token> tokens = Tokenize(format);
+    for (const QChar field : {u'z', u's'}) {
+        const qsizetype i = FindField(tokens, field);
+        if (i == -1)
+            continue;
+        const bool literalBefore = i > 0 && tokens[i - 1].field.isNull();
+        const bool literalAfter = i + 1 < qsizetype(tokens.size()) && tokens[i + 1].field.isNull();
+        qsizetype first = i;
+        qsizetype last = i;
+        if (literalBefore && HasLetter(tokens[i - 1]) && literalAfter) {
+            last = i + 1;
+            // The space that led up to the field goes with it.
+            QString& before = tokens[i - 1].text;
+            while (!before.isEmpty() && before.back().isSpace())
+                before.chop(1);
+        } else if (literalBefore) {
+            first = i - 1;
+        } else if (literalAfter) {
+            last = i + 1;
+        }
+        tokens.erase(tokens.begin() + first, tokens.begin() + last + 1);
+    }
+    return Join(tokens);
+}
+
+/// The 24-hour hours and minutes with the separator `format` puts between them.
+QString HoursAndMinutes(const QString& format) {
+    const std::vector<Token> tokens = Tokenize(format);
+    const qsizetype hour = FindField(tokens, u'h');
+    const qsizetype minute = FindField(tokens, u'm');
+    // Words between them ("16 h 35", "16시 35분") would lose their minute's word; a colon reads
+    // in every script.
+    QString separator = QStringLiteral(":");
+    if (hour != -1 && minute == hour + 2 && tokens[hour + 1].field.isNull() &&
+        std::none_of(tokens[hour + 1].text.begin(), tokens[hour + 1].text.end(),
+                     [](QChar c) { return c.isLetter() || c == u'\''; }))
+        separator = tokens[hour + 1].text;
+    const QString hours =
+        hour != -1 && tokens[hour].text.size() > 1 ? QStringLiteral("HH") : QStringLiteral("H");
+    return hours + separator + QStringLiteral("mm");
+}
+
 } // namespace
 
 QString LongTimeFormatWithoutZone(const QLocale& locale) {
@@ -94,6 +202,19 @@ QString LongTimeFormatWithoutZone(const QLocale& locale) {
 
 QString LongTimeOfDay(const QLocale& locale, const QTime& time) {
     return locale.toString(time, LongTimeFormatWithoutZone(locale));
+}
+
+QString FittedTimeOfDay(const QLocale& locale, const QTime& time, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    const QString longFormat = LongTimeFormatWithoutZone(locale);
+    QString text;
+    for (const QString& format :
+         {longFormat, WithoutSeconds(longFormat), HoursAndMinutes(longFormat)}) {
+        text = locale.toString(time, format);
+        if (metrics.horizontalAdvance(text) <= width)
+            break;
+    }
+    return text;
 }
 
 } // namespace ui

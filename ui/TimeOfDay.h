@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -12,5 +13,10 @@ QString LongTimeFormatWithoutZone(const QLocale& locale);
 
 /// The time of day in the locale's long time format, without the zone Qt's long format adds.
 QString LongTimeOfDay(const QLocale& locale, const QTime& time);
+
+/// The time of day as it fits `width` pixels in `font`, never cut inside a field: the long time
+/// where it fits, else the same without its seconds, else the 24-hour hours and minutes, which
+/// drop a 12-hour mark, in the locale's digits and hour separator.
+QString FittedTimeOfDay(const QLocale& locale, const QTime& time, const QFont& font, int width);
 
 } // namespace ui

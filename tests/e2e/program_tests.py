@@ -308,6 +308,38 @@ class TrialTest(DesktopTest):
         self.check_open_times(seconds)
 
 
+class DeadKeysTest(DesktopTest):
+    def test_a_character_composed_with_a_dead_key_is_a_key_and_chooses(self):
+        d = self.desktop
+        # The German layout: acute and circumflex are dead keys.
+        d.run("setxkbmap", "de")
+        d.launch()
+        main = MainWindow(d)
+        d.activated(main.window)
+        main.settle()
+        # From "+", Tab to "Клавиши" and press it. In the keys window Tab from "OK" to the first
+        # "Изменить", compose "á" for white, Tab on, "^" (the dead key then Space) for black, and
+        # press "OK".
+        d.key(*["Tab"] * 5, "space")
+        d.activated(d.window(KEYS_TITLE))
+        d.key("Tab", "dead_acute", "a", "Tab", "dead_circumflex", "space", "Tab", "space")
+        d.window_gone(KEYS_TITLE)
+        d.activated(main.window)
+        rows = [
+            ("´ then a", ("dead_acute", "a"), "white"),
+            ("^ then Space", ("dead_circumflex", "space"), "black"),
+        ]
+        for name, keys, side in rows:
+            with self.subTest(name):
+                t = main.trial(lambda: d.key(*keys))
+                self.assertEqual(t.side, side)
+        with self.subTest("the letter alone is no key"):
+            d.key("a")
+            for _ in range(4):
+                time.sleep(0.1)
+                self.assertEqual(main.now()[0], "covered")
+
+
 class TestOf30Test(DesktopTest):
     LEVELS = [  # the lowest effective score of each level, and its bar's colour
         (28, (154, 255, 154)),

@@ -13,6 +13,7 @@ Run: LUMIVEX_PROGRAM=build/lumivex LUMIVEX_VERSION=… python3 -B tests/e2e/star
 """
 
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -22,8 +23,17 @@ import unittest
 
 import desktop
 from desktop import Desktop, wait_for
-from program_tests import ABOUT_TITLE, ARTIFACTS, MAIN_TITLE, PROGRAM, MainWindow, is_quotes_title
+from program_tests import (
+    ABOUT_TITLE,
+    ARTIFACTS,
+    CLOSE_LIMIT,
+    MAIN_TITLE,
+    PROGRAM,
+    MainWindow,
+    is_quotes_title,
+)
 
+START_TO_QUIT = os.environ.get("LUMIVEX_START_TO_QUIT")
 WESTON = "weston"
 WAYLAND_SOCKET = "wayland-lumivex"
 # Qt names the platform plugin it loads when its plugin loading logs at the debug level.
@@ -107,14 +117,29 @@ class StartTest(unittest.TestCase):
 
 
 class NoDisplayTest(StartTest):
-    def start(self, **variables):
+    def start(self, pass_fds=(), **variables):
         env = self.desktop.environment()
         for name, value in variables.items():
             env[name] = value
         done = subprocess.run(
-            [PROGRAM], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=START_LIMIT
+            [PROGRAM],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=START_LIMIT,
+            pass_fds=pass_fds,
         )
         return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def says_in_one_line(self, russian, english, pass_fds=(), **variables):
+        code, out, err = self.start(pass_fds, **variables)
+        self.assertEqual(code, 1, err)
+        self.assertEqual(out, "")
+        self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertTrue(err.startswith("Lumivex: не удаётся открыть окно"), err)
+        self.assertIn(russian, err)
+        self.assertIn("Cannot open a window", err)
+        self.assertIn(english, err)
 
     def test_without_a_display_it_says_what_is_missing_and_ends_with_status_1(self):
         display = f":{unused_display()}"
@@ -132,26 +157,153 @@ class NoDisplayTest(StartTest):
                 "на платформе «wayland»: Wayland-композитор «wayland-0» не найден",
                 'on the platform "wayland": no Wayland compositor at "wayland-0"',
             ),
+            (
+                "a WAYLAND_SOCKET that names no open file",
+                {"WAYLAND_SOCKET": "99"},
+                "WAYLAND_SOCKET «99» не является соединением с Wayland",
+                'WAYLAND_SOCKET "99" is no Wayland connection',
+            ),
         ]
         for name, variables, russian, english in rows:
             with self.subTest(name):
-                code, out, err = self.start(**variables)
-                self.assertEqual(code, 1, err)
-                self.assertEqual(out, "")
-                self.assertEqual(len(err.splitlines()), 1, err)
-                self.assertTrue(err.startswith("Lumivex: не удаётся открыть окно"), err)
-                self.assertIn(russian, err)
-                self.assertIn("Cannot open a window", err)
-                self.assertIn(english, err)
+                self.says_in_one_line(russian, english, **variables)
+        with self.subTest("a WAYLAND_SOCKET that names a file, not a socket"):
+            with open(os.path.join(self.desktop.work, "not-a-socket"), "w") as f:
+                fd = str(f.fileno())
+                self.says_in_one_line(
+                    f"WAYLAND_SOCKET «{fd}» не является соединением с Wayland",
+                    f'WAYLAND_SOCKET "{fd}" is no Wayland connection',
+                    pass_fds=(f.fileno(),),
+                    WAYLAND_SOCKET=fd,
+                )
 
-    def test_a_platform_qt_cannot_start_ends_with_status_1_not_an_abort(self):
-        code, _, err = self.start(QT_QPA_PLATFORM="nosuchplatform")
-        self.assertEqual(code, 1, err)
-        self.assertIn('platform plugin "nosuchplatform"', err, "Qt's own reason comes first")
-        last = err.splitlines()[-1]
-        self.assertTrue(last.startswith("Lumivex: не удаётся открыть окно"), err)
-        self.assertIn("no Qt platform plugin would start", last)
-        self.assertNotIn("Reinstalling", err)
+    def test_a_platform_that_cannot_show_a_window_ends_with_status_1_and_one_line(self):
+        # Qt's own lines, its abort, or a start that runs on with nothing to see are not for the
+        # user: the program's one line says which platform failed, and how.
+        no_framebuffer = os.path.join(self.desktop.work, "no-framebuffer")
+        rows = [
+            ("a platform Qt does not have", "nosuchplatform", "no Qt platform plugin would start"),
+            ("a framebuffer that is not there", f"linuxfb:fb={no_framebuffer}", "it has no screen"),
+            ("a platform for Vulkan alone", "vkkhrdisplay", "it cannot show the program's windows"),
+        ]
+        for name, platform, english in rows:
+            with self.subTest(name):
+                plugin = platform.split(":")[0]
+                self.says_in_one_line(
+                    f"на платформе «{plugin}»", english, QT_QPA_PLATFORM=platform
+                )
+
+
+class NoSessionBusTest(StartTest):
+    """A bare X session has no session bus; D-Bus would start one for the program's asking, in
+    processes that outlive it and with files in the home folder."""
+
+    def scratch_home(self):
+        home = tempfile.mkdtemp(prefix="lumivex-home-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        return home
+
+    def launch(self, home):
+        self.desktop.launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": home})
+        return MainWindow(self.desktop)
+
+    def quits_leaving_nothing(self, main, home):
+        d = self.desktop
+        d.close(main.window)
+        self.assertEqual(d.wait_for_exit(CLOSE_LIMIT), 0, d.program_output())
+        left = processes_with(f"HOME={home}")
+        for pid in left:
+            self.addCleanup(kill, pid)
+        self.assertEqual(left, {}, "processes the program left behind")
+        written = [
+            os.path.relpath(os.path.join(root, f), home)
+            for root, folders, files in os.walk(home)
+            for f in folders + files
+        ]
+        self.assertEqual(written, [], "files the program wrote in its home folder")
+
+    def test_without_a_session_bus_it_starts_none_and_writes_nothing(self):
+        self.desktop.start()
+        home = self.scratch_home()
+        self.quits_leaving_nothing(self.launch(home), home)
+
+    def test_it_joins_the_bus_another_program_autolaunched_on_the_display(self):
+        # As a screen reader started in the same bare session would have it, with a home of its
+        # own: the program is to be heard through that bus, and start no other.
+        d = self.desktop
+        d.start()
+        other = self.scratch_home()
+        env = d.environment()
+        env.pop("DBUS_SESSION_BUS_ADDRESS")
+        env["HOME"] = other
+        launched = subprocess.run(
+            ["dbus-launch", f"--autolaunch={machine_id()}", "--sh-syntax", "--close-stderr"],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=START_LIMIT,
+            check=True,
+        ).stdout.decode()
+        for pid in processes_with(f"HOME={other}"):
+            self.addCleanup(kill, pid)
+        address = re.search(r"DBUS_SESSION_BUS_ADDRESS='([^']*)'", launched).group(1)
+        home = self.scratch_home()
+        main = self.launch(home)
+        wait_for("the program on the bus", lambda: d.program.pid in bus_clients(address))
+        self.quits_leaving_nothing(main, home)
+
+
+def machine_id():
+    for path in ("/var/lib/dbus/machine-id", "/etc/machine-id"):
+        try:
+            with open(path) as f:
+                return f.read().strip()
+        except OSError:
+            continue
+    raise AssertionError("this machine has no D-Bus machine id")
+
+
+def bus_clients(address):
+    """The process ids of the clients of the bus at `address`."""
+
+    def ask(*args):
+        return subprocess.run(
+            ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", *args],
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=START_LIMIT,
+        ).stdout.decode()
+
+    pids = set()
+    for name in re.findall(r'"(:[0-9.]+)"', ask("org.freedesktop.DBus.ListNames")):
+        found = re.search(r"uint32 (\d+)",
+                          ask("org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}"))
+        if found:
+            pids.add(int(found.group(1)))
+    return pids
+
+
+def processes_with(variable):
+    """The processes, by id with their command lines, whose environment holds `variable`."""
+    found = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if variable.encode() not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                found[int(pid)] = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+    return found
+
+
+def kill(pid):
+    try:
+        os.kill(pid, 15)
+    except OSError:
+        pass
 
 
 class PlatformChoiceTest(StartTest):
@@ -180,6 +332,23 @@ class PlatformChoiceTest(StartTest):
         d.launch({"QT_QPA_PLATFORM": "wayland", **wayland, **PLUGIN_LOG})
         self.runs_on("wayland")
         self.assertIsNone(d.shown(MAIN_TITLE), "a window on the X server")
+
+
+class WaylandQuitTest(StartTest):
+    def test_a_session_on_wayland_quits_with_status_0(self):
+        # The program as main.cpp runs it, with a short session played inside, to its quitting:
+        # in the sanitizer build every leak and error ends it with another status.
+        if not START_TO_QUIT or not os.access(START_TO_QUIT, os.X_OK):
+            self.fail(f"LUMIVEX_START_TO_QUIT must name the start-to-quit program, not "
+                      f"{START_TO_QUIT!r}")
+        env = self.desktop.environment()
+        env.update(self.start_compositor())
+        # Whole stacks, by which the Mesa driver's block is known once the driver is unloaded.
+        env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0"
+        done = subprocess.run(
+            [START_TO_QUIT], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
+        )
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace")[-4000:])
 
 
 class SmallScreenTest(StartTest):

@@ -150,6 +150,8 @@ void KeysWindowTest::run(const QStringList& steps) {
             form4->findChild<QWidget*>(arg)->setFocus(Qt::TabFocusReason);
         } else if (what == "type") {
             type(arg);
+        } else if (what == "compose") {
+            compose(arg);
         } else if (what == "press") {
             press(arg);
         } else if (what == "main") {
@@ -205,6 +207,10 @@ void KeysWindowTest::keysWindowEdgeCases_data() {
     row("a Cyrillic key can be assigned", {"open", "focus Button3", "type Ж"}, "4", "Ж", true);
     row("a character outside the basic plane can be assigned", {"open", "focus Button2", "type 𝄞"},
         "𝄞", "6", true);
+    row("a character composed with a dead key is one key", {"open", "focus Button2", "compose á"},
+        "á", "6", true);
+    row("a dead key then Space is the dead key's own character",
+        {"open", "click Button3", "compose ^"}, "4", "^", true);
     row("a key typed then OK stays", {"open", "focus Button2", "type q", "click Button1"}, "q", "6",
         false);
     row("a key typed then a click into the main window stays",
@@ -261,6 +267,9 @@ void KeysWindowTest::typedCharactersChoose_data() {
     row("a Cyrillic key chooses its side", "ё", "Ё", "Button1", "ё", white);
     row("a Cyrillic capital chooses its own side", "ё", "Ё", "Button1", "Ё", black);
     row("a character outside the basic plane chooses its side", "𝄞", "6", "Button2", "𝄞", white);
+    row("a composed key chooses its side", "á", "ê", "Button1", "compose á", white);
+    row("the letter of a composed key is another key", "á", "ê", "Button1", "a", nothing);
+    row("a composed key chooses with the focus on no button", "á", "ê", "", "compose ê", black);
     row("a key no longer chooses once it has been replaced", "a", "b", "Button1", "4", nothing);
     row("the arrow keys choose nothing", "", "", "Button3", "Left", nothing);
     row("the function keys choose nothing", "", "", "Button1", "F5", nothing);
@@ -289,6 +298,8 @@ void KeysWindowTest::typedCharactersChoose() {
     form1->Shape4->move(260, 96);
     if (NamedKeys.contains(typed))
         press(typed);
+    else if (typed.startsWith("compose "))
+        compose(typed.section(' ', 1));
     else
         type(typed);
     QCOMPARE(form1->Timer1->isEnabled(), side >= 0);

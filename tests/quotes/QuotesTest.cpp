@@ -353,14 +353,18 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     form1->Timer2->setManual(true);
     form6->Timer1->setManual(true);
     // Any second from just before the window was made to just after it, midnight included.
-    auto longTime = [](const QTime& t) {
-        return ui::LongTimeOfDay(QLocale::system(), t);
+    const ui::Label* label = form1->Label13;
+    auto longTime = [label](const QTime& t) {
+        return ui::FittedTimeOfDay(QLocale::system(), t, label->font(), label->width());
     };
     const QTime first(before.hour(), before.minute(), before.second());
     QStringList accepted{longTime(after)};
     for (int s = 0; s <= std::max(0, first.secsTo(after)); ++s)
         accepted << longTime(first.addSecs(s));
     QVERIFY2(accepted.contains(form1->Label13->text()), qPrintable(form1->Label13->text()));
+    // Whole in its label, which keeps its size.
+    QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+             qPrintable(label->text()));
     // The long time of day, without the zone Qt's long format adds.
     const QString zone = QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime());
     QVERIFY2(!form1->Label13->text().contains(zone), qPrintable(form1->Label13->text()));

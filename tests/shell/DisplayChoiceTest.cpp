@@ -63,6 +63,13 @@ DisplaySurroundings PluginMissing(DisplaySurroundings s) {
     return s;
 }
 
+// An inherited Wayland connection (WAYLAND_SOCKET) that is none: not open, or not a socket.
+DisplaySurroundings DeadSocket(DisplaySurroundings s) {
+    s.waylandSocket = "99";
+    s.waylandAnswers = false;
+    return s;
+}
+
 DisplaySurroundings NoServerAt(DisplaySurroundings s, std::string display) {
     s.xDisplay = std::move(display);
     s.xAnswers = false;
@@ -82,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
              "xcb", true},
         Case{"nothing", Nothing(), "", false},
         Case{"a_DISPLAY_with_no_server", NoServerAt(Nothing(), ":5"), "", false},
+        Case{"a_dead_WAYLAND_SOCKET", DeadSocket(Nothing()), "", false},
+        Case{"X_beside_a_dead_WAYLAND_SOCKET", DeadSocket(X()), "xcb", true},
         // The user's choice stands, by variable or by argument; it is checked only where it
         // needs a display.
         Case{"Wayland_chosen_with_XWayland_there", Choosing(WaylandWithXWayland(), "wayland"), "",
@@ -120,6 +129,10 @@ TEST(MissingDisplay, SaysWhatIsMissingInOneLine) {
          "Lumivex: не удаётся открыть окно: переменная DISPLAY не задана, модуль Qt для Wayland "
          "не установлен (пакет qt6-wayland). Cannot open a window: DISPLAY is not set, Qt's "
          "Wayland plugin is not installed (package qt6-wayland)."},
+        {DeadSocket(Nothing()),
+         "Lumivex: не удаётся открыть окно: переменная DISPLAY не задана, WAYLAND_SOCKET «99» не "
+         "является соединением с Wayland. Cannot open a window: DISPLAY is not set, "
+         "WAYLAND_SOCKET \"99\" is no Wayland connection."},
         // Each reason once, however many of the list's platforms it stops.
         {Choosing(Nothing(), "wayland-egl;xcb;wayland"),
          "Lumivex: не удаётся открыть окно на платформе «wayland-egl;xcb;wayland»: "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMap>
 #include <QPair>
@@ -63,4 +64,37 @@ inline void typeKeyInto(QWidget* window, Qt::Key key, const QString& text = {},
 /// Types a character into the window that has the keyboard focus now, as typing does.
 inline void type(const QString& text) {
     typeKey(keyFor(text), text);
+}
+
+/// Characters typed with a dead key first: the dead key, then the key after it with its text.
+struct Composition {
+    Qt::Key deadKey;
+    Qt::Key key;
+    QString keyText;
+};
+inline const QMap<QString, Composition> Compositions{
+    {"á", {Qt::Key_Dead_Acute, Qt::Key_A, "a"}},
+    {"ê", {Qt::Key_Dead_Circumflex, Qt::Key_E, "e"}},
+    {"^", {Qt::Key_Dead_Circumflex, Qt::Key_Space, " "}}, // a dead key alone: it, then Space
+};
+
+/// Types `composed` with its dead key into the focus object, as Qt's compose input method on
+/// X11 delivers it: to an object that takes input methods (Qt::ImEnabled) the character as
+/// the commit string of an input method event, the dead key swallowed; to any other the dead
+/// key as a key without text, then the key after it as it stands.
+inline void compose(const QString& composed) {
+    QVERIFY2(Compositions.contains(composed), qPrintable("no composition for " + composed));
+    QObject* focus = QGuiApplication::focusObject();
+    QVERIFY2(focus, "nothing has the keyboard focus");
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QGuiApplication::sendEvent(focus, &query);
+    if (query.value(Qt::ImEnabled).toBool()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(composed);
+        QGuiApplication::sendEvent(focus, &commit);
+        return;
+    }
+    const Composition& c = Compositions.value(composed);
+    typeKey(c.deadKey, {});
+    typeKey(c.key, c.keyText);
 }

@@ -84,6 +84,8 @@ private slots:
     void missingFamiliesGetTheStandIn();
     void longTimeOfDayHasNoZone_data();
     void longTimeOfDayHasNoZone();
+    void fittedTimeOfDayDropsWholeFields_data();
+    void fittedTimeOfDayDropsWholeFields();
 };
 
 void ToolkitTest::enablingAnEnabledTimerKeepsItsPeriod() {
@@ -528,6 +530,48 @@ void ToolkitTest::longTimeOfDayHasNoZone() {
     const QLocale l(locale);
     QTEST(ui::LongTimeFormatWithoutZone(l), "format");
     QTEST(ui::LongTimeOfDay(l, QTime(3, 9, 5)), "time");
+}
+
+void ToolkitTest::fittedTimeOfDayDropsWholeFields_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    const QTime afternoon(16, 35, 39);
+    const QTime morning(9, 5, 7);
+    auto row = [](const char* name, const char* locale, QTime time, int width, const char* text) {
+        QTest::newRow(name) << QString::fromUtf8(locale) << time << width
+                            << QString::fromUtf8(text);
+    };
+    // 33 px is the start time's label. 12-hour times, with their mark before or after them.
+    row("en_US", "en_US", afternoon, 33, "16:35");
+    row("en_US morning", "en_US", morning, 33, "9:05");
+    row("en_US with room for the mark", "en_US", afternoon, 55, "4:35 PM");
+    row("en_US with room for all", "en_US", afternoon, 200, "4:35:39 PM");
+    row("ko_KR", "ko_KR", afternoon, 33, "16:35");
+    row("ar_EG", "ar_EG", afternoon, 33, "٤:٣٥ م");
+    row("ar_EG without room for the mark", "ar_EG", afternoon, 30, "١٦:٣٥");
+    // 24-hour times, literal text beside them, other separators and digits.
+    row("ru_RU", "ru_RU", afternoon, 33, "16:35");
+    row("ru_RU morning", "ru_RU", morning, 33, "09:05");
+    row("ru_RU with room for all", "ru_RU", afternoon, 200, "16:35:39");
+    row("bg_BG", "bg_BG", afternoon, 33, "16:35");
+    row("bg_BG with room for its word", "bg_BG", afternoon, 55, "16:35 ч.");
+    row("nds_DE", "nds_DE", afternoon, 33, "16.35");
+    row("fa_IR", "fa_IR", afternoon, 33, "۱۶:۳۵");
+    row("fr_CA", "fr_CA", afternoon, 33, "16:35");
+    row("fr_CA with room for the minutes' word", "fr_CA", afternoon, 80, "16 h 35 min");
+}
+
+void ToolkitTest::fittedTimeOfDayDropsWholeFields() {
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QFETCH(int, width);
+    // The start time's font, whose stand-in the tests pin.
+    const QFont font = ui::font(ui::Verdana, 11);
+    const QString text = ui::FittedTimeOfDay(QLocale(locale), time, font, width);
+    QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= width, qPrintable(text));
+    QTEST(text, "text");
 }
 
 QTEST_MAIN(ToolkitTest)

@@ -5,11 +5,13 @@ The program tests run Lumivex.exe under Wine on a desktop of their own, with the
 tests' helpers: the same X server, window manager, input and screenshots. Each desktop has a
 Wine prefix of its own, made in an instant from one made once (LUMIVEX_WINE_PREFIX) by hard
 links, with copies of its registry. The package tests read the zip and the resources of the
-.exe, and install, start and uninstall the installer in a prefix of their own.
+.exe and of the installer, and install, update, start and uninstall in a prefix of their own,
+in English and in Russian, also while the program runs, reading the installer's windows from
+inside Wine (LUMIVEX_WINDOW_TEXTS) and its registry entries from the prefix's file.
 
 Run (CTest sets these):
   LUMIVEX_PROGRAM=…/Lumivex.exe LUMIVEX_VERSION=… LUMIVEX_ZIP=… LUMIVEX_INSTALLER=… \\
-      LUMIVEX_WINE_PREFIX=… \\
+      LUMIVEX_WINE_PREFIX=… LUMIVEX_WINDOW_TEXTS=…/lumivex_window_texts.exe \\
       python3 -B tests/windows/wine_tests.py [TestClass]
   python3 -B tests/windows/wine_tests.py --make-prefix DIR
 """
@@ -32,6 +34,9 @@ from program_tests import MainWindow, is_quotes_title  # noqa: E402
 ZIP = os.environ.get("LUMIVEX_ZIP")
 INSTALLER = os.environ.get("LUMIVEX_INSTALLER")
 PREFIX = os.environ.get("LUMIVEX_WINE_PREFIX")
+WINDOW_TEXTS = os.environ.get("LUMIVEX_WINDOW_TEXTS")
+VERSION = program_tests.VERSION
+NAME = f"Lumivex {VERSION}"  # the installer's name for the program, and its Start-menu folder
 
 # Wine works the client area out from Windows' frame sizes and the window manager then draws a
 # frame of its own round it, so a window's outer rectangle may be off by these pixels.
@@ -212,67 +217,409 @@ class PortableTest(unittest.TestCase):
         self.assertEqual(
             sorted(int(s) for s in re.findall(r"--width=(\d+)", sizes.stdout)), [16, 32, 48, 256]
         )
-        # Type 16 is the version: the strings are UTF-16 after their names.
+        self.assertVersion(
+            exe,
+            [
+                ("CompanyName", "Разработчики Lumivex"),
+                ("ProductName", "Lumivex"),
+                ("ProductVersion", VERSION),
+                ("FileVersion", VERSION),
+                ("FileDescription", "Lumivex — тренажёр интуиции"),
+                ("LegalCopyright", "© 2026 Разработчики Lumivex"),
+                ("OriginalFilename", "Lumivex.exe"),
+            ],
+        )
+
+    def test_the_installer_carries_a_version_like_the_program(self):
+        self.assertVersion(
+            INSTALLER,
+            [
+                ("CompanyName", "Разработчики Lumivex"),
+                ("ProductName", "Lumivex"),
+                ("ProductVersion", VERSION),
+                ("FileVersion", VERSION),
+                ("FileDescription", "Установка и удаление Lumivex"),
+                ("LegalCopyright", "© 2026 Разработчики Lumivex"),
+            ],
+        )
+
+    def assertVersion(self, exe, strings):
+        # Type 16 is the version: the strings are UTF-16 after their names, in a Russian block.
         version = subprocess.run(
             ["wrestool", "-x", "--raw", "-t16", exe], capture_output=True, check=True
         ).stdout.decode("utf-16-le", errors="replace")
-        for name, value in [
-            ("ProductName", "Lumivex"),
-            ("ProductVersion", program_tests.VERSION),
-            ("FileVersion", program_tests.VERSION),
-            ("FileDescription", "Lumivex — тренажёр интуиции"),
-            ("LegalCopyright", "© 2026 Разработчики Lumivex"),
-        ]:
-            with self.subTest(name):
+        self.assertIn("041904", version, "a Russian block of strings")
+        for name, value in strings:
+            with self.subTest(os.path.basename(exe), name=name):
                 self.assertRegex(version, re.escape(name) + r"\x00+" + re.escape(value) + "\x00")
 
 
-class InstallerTest(WineTest):
+def russian_locale():
+    """A folder for LOCPATH with ru_RU.UTF-8, made once: Wine takes the Windows locale and the
+    language of the interface from the Unix one, and a locale glibc lacks leaves Wine without
+    UTF-8 file names."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(PREFIX)), "locale")
+    if not os.path.isdir(os.path.join(folder, "ru_RU.UTF-8")):
+        os.makedirs(folder, exist_ok=True)
+        made = tempfile.mkdtemp(dir=folder)
+        subprocess.run(
+            ["localedef", "-i", "ru_RU", "-f", "UTF-8", os.path.join(made, "ru_RU.UTF-8")],
+            check=True,
+            capture_output=True,
+        )
+        try:
+            os.rename(os.path.join(made, "ru_RU.UTF-8"), os.path.join(folder, "ru_RU.UTF-8"))
+        except OSError:
+            pass  # another test made it meanwhile
+        shutil.rmtree(made, ignore_errors=True)
+    return folder
+
+
+def read_registry(path):
+    """Wine's registry file as {key: {value name: value}}; strings as str, DWORDs as int."""
+
+    def text(quoted):
+        return re.sub(
+            r'\\(x[0-9a-fA-F]{1,4}|.)',
+            lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "x" and len(m.group(1)) > 1
+            else m.group(1),
+            quoted,
+        )
+
+    keys = {}
+    values = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            key = re.match(r"^\[(.*)\] \d+$", line)
+            if key:
+                values = keys.setdefault(text(key.group(1)), {})
+                continue
+            value = re.match(r'^(@|"((?:[^"\\]|\\.)*)")=(.*)$', line)
+            if value is None or values is None:
+                continue
+            name = "" if value.group(1) == "@" else text(value.group(2))
+            data = value.group(3)
+            if data.startswith('"'):
+                values[name] = text(data[1:-1])
+            elif data.startswith("dword:"):
+                values[name] = int(data[6:], 16)
+            else:
+                values[name] = data
+    return keys
+
+
+class InstallerDesktop(WineDesktop):
+    """A desktop for the installer, in a Windows set to `locale` (a Unix locale name)."""
+
+    locale = "C.UTF-8"  # English
+
+    def environment(self):
+        env = super().environment()
+        env["LC_ALL"] = self.locale
+        if self.locale.startswith("ru_RU"):
+            env["LOCPATH"] = russian_locale()
+        return env
+
+    def window_texts(self):
+        """What the shown windows say, [(title, [(class, text), ...]), ...], and the names of
+        the running programs."""
+        done = subprocess.run(
+            ["wine", WINDOW_TEXTS],
+            env=self.environment(),
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=60,
+        )
+        windows, processes = [], []
+        for line in done.stdout.decode("utf-8", errors="replace").splitlines():
+            if line.startswith("window\t"):
+                windows.append((line[7:], []))
+            elif line.startswith("process\t"):
+                processes.append(line[8:])
+            elif line.startswith("\t") and windows:
+                name, _, text = line[1:].partition("\t")
+                windows[-1][1].append((name, text))
+        return windows, processes
+
+
+class InstallerCase(WineTest):
+    desktop_class = InstallerDesktop
+
     LOCAL = "drive_c/users/{user}/AppData/Local/Programs/Lumivex"
     SHORTCUT = "drive_c/users/{user}/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-    UNINSTALL_KEY = r"[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumivex]"
+    TEMP = "drive_c/users/{user}/Temp"
+    UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumivex"
+    WINDOWS_FOLDER = r"C:\users\{user}\AppData\Local\Programs\Lumivex"
+    # What the installer and the uninstaller end with when Lumivex runs and is not closed.
+    RUNNING = 32
 
-    def path(self, template):
-        user = os.environ.get("USER") or subprocess.run(
+    @staticmethod
+    def user():
+        return os.environ.get("USER") or subprocess.run(
             ["id", "-un"], capture_output=True, text=True
         ).stdout.strip()
-        return os.path.join(self.desktop.prefix, template.format(user=user))
 
-    def registered(self):
-        with open(os.path.join(self.desktop.prefix, "user.reg"), encoding="utf-8") as f:
-            return self.UNINSTALL_KEY in f.read()
+    def path(self, template):
+        return os.path.join(self.desktop.prefix, template.format(user=self.user()))
 
-    def test_installs_for_the_user_starts_and_uninstalls(self):
-        d = self.desktop
-        done = d.wine(INSTALLER, "/S")
-        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
-        d.settle_prefix()
-        folder = self.path(self.LOCAL)
-        for name in ("Lumivex.exe", "Uninstall.exe", "LICENSE", "README.txt"):
-            self.assertTrue(os.path.isfile(os.path.join(folder, name)), f"{name} installed")
-        shortcuts = [
-            os.path.join(root, f)
+    def registry(self):
+        return read_registry(os.path.join(self.desktop.prefix, "user.reg"))
+
+    def entry(self):
+        """The entry in the list of installed programs, or None."""
+        return self.registry().get(self.UNINSTALL_KEY)
+
+    def shortcuts(self):
+        return sorted(
+            os.path.relpath(os.path.join(root, f), self.path(self.SHORTCUT))
             for root, _, files in os.walk(self.path(self.SHORTCUT))
             for f in files
             if f.endswith(".lnk")
-        ]
-        self.assertIn("Lumivex.lnk", [os.path.basename(s) for s in shortcuts], shortcuts)
-        self.assertTrue(self.registered(), "the entry in the list of installed programs")
+        )
 
-        d.launch(program=os.path.join(folder, "Lumivex.exe"))
+    def temp(self):
+        return sorted(os.listdir(self.path(self.TEMP)))
+
+    def install(self):
+        done = self.desktop.wine(INSTALLER, "/S")
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+        self.desktop.settle_prefix()
+
+    def quiet_uninstall(self):
+        """Runs the entry's QuietUninstallString, as a deployment tool does; its status."""
+        command = self.entry()["QuietUninstallString"]
+        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', command).groups()
+        exe = os.path.join(self.path(self.LOCAL), os.path.basename(program.replace("\\", "/")))
+        return self.desktop.wine(exe, *arguments.split(" ", 1)).returncode
+
+    def wait_until_temp_is(self, expected):
+        e2e.wait_for(
+            f"%TEMP% to hold {expected} again", lambda: self.temp() == expected, timeout=60
+        )
+
+    def assertInstalled(self, shortcuts):
+        folder = self.path(self.LOCAL)
+        for name in ("Lumivex.exe", "Uninstall.exe", "LICENSE", "README.txt"):
+            self.assertTrue(os.path.isfile(os.path.join(folder, name)), f"{name} installed")
+        self.assertEqual(self.shortcuts(), shortcuts)
+        self.assertIsNotNone(self.entry(), "the entry in the list of installed programs")
+
+    def assertNothingLeft(self, temp_before):
+        folder = self.path(self.LOCAL)
+        left = os.listdir(folder) if os.path.isdir(folder) else ""
+        self.assertFalse(os.path.exists(folder), left)
+        self.assertEqual(self.shortcuts(), [], "shortcuts left by the uninstaller")
+        self.assertEqual(
+            [k for k in self.registry() if "Lumivex" in k and not k.startswith("Software\\Wine")],
+            [],
+            "keys left in the registry",
+        )
+        self.assertEqual(self.temp(), temp_before, "files left in %TEMP%")
+
+
+class InstallerTest(InstallerCase):
+    # Where earlier installers kept the folder, under the publisher's English name.
+    OLD_PUBLISHER = r"Software\The Lumivex developers"
+
+    def test_installs_for_the_user_starts_and_uninstalls(self):
+        d = self.desktop
+        temp = self.temp()
+        with open(os.path.join(d.prefix, "user.reg"), "a", encoding="utf-8") as f:
+            f.write(
+                "\n[Software\\\\The Lumivex developers\\\\Lumivex] 1798136771\n"
+                '@="C:\\\\users\\\\Lumivex"\n'
+            )
+        self.assertIn(self.OLD_PUBLISHER + r"\Lumivex", self.registry())
+        self.install()
+        self.assertEqual([k for k in self.registry() if k.startswith(self.OLD_PUBLISHER)], [])
+        self.assertInstalled([f"{NAME}/Lumivex.lnk", f"{NAME}/Uninstall Lumivex.lnk"])
+        entry = self.entry()
+        folder = self.WINDOWS_FOLDER.format(user=self.user())
+        size = sum(
+            os.path.getsize(os.path.join(self.path(self.LOCAL), f))
+            for f in os.listdir(self.path(self.LOCAL))
+        )
+        for name, value in [
+            ("DisplayName", NAME),
+            ("DisplayVersion", VERSION),
+            ("Publisher", "Разработчики Lumivex"),
+            ("DisplayIcon", folder + r"\Lumivex.exe"),
+            ("InstallLocation", folder),
+            ("UninstallString", f'"{folder}\\Uninstall.exe"'),
+            ("QuietUninstallString", f'"{folder}\\Uninstall.exe" /S _?={folder}'),
+            ("NoModify", 1),
+            ("NoRepair", 1),
+            ("EstimatedSize", round(size / 1024)),
+        ]:
+            with self.subTest(name):
+                got = entry.get(name)
+                if name == "EstimatedSize":
+                    self.assertIsInstance(got, int)
+                    self.assertLessEqual(abs(got - value), 4, f"{got} KB for {size} bytes")
+                else:
+                    self.assertEqual(got, value)
+        # An update: the same again over it.
+        self.install()
+        self.assertInstalled([f"{NAME}/Lumivex.lnk", f"{NAME}/Uninstall Lumivex.lnk"])
+        self.assertEqual(self.entry(), entry)
+
+        d.launch(program=os.path.join(self.path(self.LOCAL), "Lumivex.exe"))
         main = MainWindow(d)
         d.close(main.window)
         self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
 
-        done = d.wine(os.path.join(folder, "Uninstall.exe"), "/S")
+        # As the Start menu and the list of programs start it: NSIS runs a copy of it from
+        # %TEMP% and returns at once.
+        done = d.wine(os.path.join(self.path(self.LOCAL), "Uninstall.exe"), "/S")
         self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
-        d.settle_prefix()  # the uninstaller runs from a copy of itself
-        self.assertFalse(os.path.exists(folder), os.listdir(folder) if os.path.isdir(folder) else "")
-        self.assertEqual(
-            [s for s in shortcuts if os.path.exists(s)], [], "shortcuts left by the uninstaller"
-        )
-        self.assertFalse(self.registered(), "the entry left in the list of installed programs")
+        d.settle_prefix()
+        self.assertNothingLeft(temp)
 
+
+class InstallerWhileRunningTest(InstallerCase):
+    """An update and an uninstall while Lumivex runs change nothing, and say so."""
+
+    def test_waits_for_lumivex_to_close(self):
+        d = self.desktop
+        temp = self.temp()
+        self.install()
+        shortcuts = self.shortcuts()
+        d.launch(program=os.path.join(self.path(self.LOCAL), "Lumivex.exe"))
+        main = MainWindow(d)
+
+        done = d.wine(INSTALLER, "/S")
+        self.assertEqual(done.returncode, self.RUNNING, "a silent update over the running program")
+        self.assertEqual(self.quiet_uninstall(), self.RUNNING, "a silent uninstall in place")
+        done = d.wine(os.path.join(self.path(self.LOCAL), "Uninstall.exe"), "/S")
+        self.assertEqual(done.returncode, 0, "NSIS's copy in %TEMP% tells nothing")
+        self.wait_until_temp_is(temp)
+        d.close(main.window)
+        self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
+        d.settle_prefix()  # Wine writes the registry to its file once the prefix is idle
+        self.assertInstalled(shortcuts)
+
+        self.assertEqual(self.quiet_uninstall(), 0)
+        d.settle_prefix()  # the uninstaller in the folder goes once it has ended
+        self.assertNothingLeft(temp)
+
+
+class RussianInstallerTest(InstallerCase):
+    """The installer's pages, links and messages in a Windows set to Russian."""
+
+    class desktop_class(InstallerDesktop):
+        locale = "ru_RU.UTF-8"
+
+    def page(self, title, what):
+        """Waits for the installer's window to show the control text `what`; its texts."""
+
+        def shown():
+            for window, controls in self.desktop.window_texts()[0]:
+                if window.strip() == title and any(what == t for _, t in controls):
+                    return [t for _, t in controls]
+            return None
+
+        return e2e.wait_for(f"{what!r} in the window {title!r}", shown)
+
+    def test_speaks_russian(self):
+        d = self.desktop
+        temp = self.temp()
+        d.launch(program=INSTALLER)
+        window = d.window(lambda t: t.strip() == f"Установка {NAME}")
+        seen = []
+        # From the welcome page through the licence, the folder and the Start-menu folder to
+        # the last page.
+        for page in (
+            f"Вас приветствует мастер установки {NAME}",
+            "Лицензионное соглашение",
+            "Выбор папки установки",
+            'Папка в меню "Пуск"',
+            f"&Запустить {NAME}",
+        ):
+            if seen:
+                d.activate(window)
+                d.key("Return")
+            texts = self.page(f"Установка {NAME}", page)
+            if page == "Лицензионное соглашение":
+                self.assertIn("Разработчики Lumivex", texts, "the branding line")
+                self.assertTrue(any(t.startswith("MIT License") for t in texts), texts)
+            seen += texts
+        self.assertEqual(
+            [t for t in seen if re.search("Nullsoft|Uninstall|Install |Setup", t)], []
+        )
+        d.activate(window)
+        d.key("Return")  # "Готово", with "Запустить Lumivex" ticked
+        main = MainWindow(d)
+        self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, "the installer's status")
+        links = [f"{NAME}/Lumivex.lnk", f"{NAME}/Удалить Lumivex.lnk"]
+        self.assertEqual(self.shortcuts(), links)
+
+        # The installer again, over the running program, cancelled where it would copy.
+        d.launch(program=INSTALLER)
+        window = d.window(lambda t: t.strip() == f"Установка {NAME}")
+        for page in ("Лицензионное соглашение", "Выбор папки установки", 'Папка в меню "Пуск"'):
+            d.activate(window)
+            d.key("Return")
+            self.page(f"Установка {NAME}", page)
+        d.activate(window)
+        d.key("Return")
+        message = (
+            "Lumivex запущен, и его нельзя заменить. "
+            "Закройте Lumivex и повторите попытку или отмените установку."
+        )
+        self.page(f"Установка {NAME}", message)
+        d.activate(d.window(lambda t: t == f"Установка {NAME}"))  # the message's title
+        d.key("Escape")
+        self.page(f"Установка {NAME}", "Установка прервана")
+        d.activate(window)
+        d.key("Return")  # "Отмена", the only button left
+        self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), self.RUNNING)
+
+        # As its link starts it, while the program runs: cancelled, then retried once the
+        # program is closed.
+        message = (
+            "Lumivex запущен, и его нельзя удалить. "
+            "Закройте Lumivex и повторите попытку или отмените удаление."
+        )
+        for answer in ("Escape", "Return"):
+            uninstaller = subprocess.Popen(
+                ["wine", os.path.join(self.path(self.LOCAL), "Uninstall.exe")],
+                env=d.environment(),
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            self.addCleanup(uninstaller.wait)
+            texts = self.page(f"Удаление {NAME}", message)
+            self.assertEqual(
+                sorted(t.replace("&", "") for t in texts if t),
+                sorted(["Повтор", "Отмена", message]),
+            )
+            if answer == "Escape":
+                d.activate(d.window(f"Удаление {NAME}"))
+                d.key(answer)
+                self.wait_until_temp_is(temp)
+                self.assertEqual(self.shortcuts(), links)
+                self.assertTrue(os.path.exists(os.path.join(self.path(self.LOCAL), "Lumivex.exe")))
+        d.close(main.window)
+        e2e.wait_for(
+            "Lumivex to end",
+            lambda: "Lumivex.exe" not in d.window_texts()[1],
+            program_tests.CLOSE_LIMIT,
+        )
+        d.activate(d.window(f"Удаление {NAME}"))
+        d.key("Return")  # "Повтор"
+        seen = self.page(f"Удаление {NAME}", "Уд&алить")
+        d.activate(d.window(lambda t: t.strip() == f"Удаление {NAME}"))
+        d.key("Return")
+        seen += self.page(f"Удаление {NAME}", "Удаление программы успешно завершено.")
+        self.assertEqual(
+            [t for t in seen if re.search("Nullsoft|Uninstall|Install |Setup", t)], []
+        )
+        self.assertIn("Разработчики Lumivex", seen, "the branding line")
+        d.key("Return")  # "Закрыть"
+        d.settle_prefix()
+        self.assertNothingLeft(temp)
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--make-prefix"]:
