@@ -36,8 +36,8 @@ QAccessibleInterface* labelAccessible(const QString&, QObject* object) {
 /// Hears, for every label on the widget it is set on, what Qt's layout system hears: each time a
 /// child's size hint may have changed (QWidget::updateGeometry, which QLabel calls whenever its
 /// text, font or word wrap changes), Qt invalidates the parent's layout, at once. It lays out
-/// nothing itself. When the widget is shown, the labels whose fitting waits fit before the
-/// window's first paint.
+/// nothing itself. While the window is hidden the labels only wait; when the widget is shown
+/// they fit, before the window's first paint.
 class FitWatch final : public QLayout {
 public:
     explicit FitWatch(QWidget* parent)
@@ -48,19 +48,28 @@ public:
     }
 
     /// The watch on `parent`, made for it if it has no layout; none if it has one of its own.
-    static void on(QWidget* parent) {
-        if (parent && !parent->layout())
-            new FitWatch(parent);
+    static FitWatch* on(QWidget* parent) {
+        if (!parent)
+            return nullptr;
+        if (!parent->layout())
+            return new FitWatch(parent);
+        return dynamic_cast<FitWatch*>(parent->layout());
     }
+
+    /// The labels fit once the widget is shown.
+    void wait() { waiting_ = true; }
 
     void invalidate() override {
         // No QLayout::invalidate: there is nothing to lay out again, and it would post a layout
         // request to the widget for each change.
+        if (!parentWidget()->window()->isVisible()) {
+            wait();
+            return;
+        }
         // Fitting resizes labels, which must not start a round of its own.
         if (std::exchange(inside_, true))
             return;
-        for (Label* label : labels())
-            label->sizeHintMayHaveChanged();
+        fitAll();
         inside_ = false;
     }
 
@@ -71,20 +80,23 @@ public:
     QSize sizeHint() const override { return {}; }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Show) {
-            for (Label* label : labels())
-                label->layOutText();
-        }
+        if (watched == parentWidget() && event->type() == QEvent::Show &&
+            std::exchange(waiting_, false))
+            fitAll();
         return QLayout::eventFilter(watched, event);
     }
 
 private:
-    QList<Label*> labels() const {
-        // A label being destroyed is no Label any more by now, and is not found.
-        return parentWidget()->findChildren<Label*>(Qt::FindDirectChildrenOnly);
+    void fitAll() {
+        // A label being destroyed is no Label any more by now, and is passed over.
+        for (QObject* child : parentWidget()->children()) {
+            if (auto* label = qobject_cast<Label*>(child))
+                label->layOutText();
+        }
     }
 
     bool inside_ = false;
+    bool waiting_ = false;
 };
 
 Label::Label(QWidget* parent, const QString& name, const QRect& geometry)
@@ -99,7 +111,12 @@ Label::Label(QWidget* parent, const QString& name, const QPoint& position)
     , fits_(true) {
     init(name);
     move(position);
-    sizeHintMayHaveChanged();
+    if (window()->isVisible())
+        resizeToText();
+    else if (FitWatch* watch = FitWatch::on(parentWidget()))
+        watch->wait();
+    else
+        fitWaiting_ = true;
 }
 
 void Label::init(const QString& name) {
@@ -156,19 +173,8 @@ void Label::describe() {
         setAccessibleDescription(text);
 }
 
-void Label::sizeHintMayHaveChanged() {
-    if (!fits_)
-        return;
-    if (!window()->isVisible()) {
-        fitWaiting_ = true;
-        return;
-    }
-    fitWaiting_ = false;
-    resizeToText();
-}
-
 void Label::layOutText() {
-    if (!fitWaiting_)
+    if (!fits_)
         return;
     fitWaiting_ = false;
     resizeToText();
@@ -182,8 +188,9 @@ void Label::resizeToText() {
 }
 
 bool Label::event(QEvent* event) {
-    // Before the window's first paint, which comes after its labels are shown.
-    if (event->type() == QEvent::Show)
+    // A label with no watch on its parent (a window of its own) fits as it is shown, before it
+    // is first painted.
+    if (event->type() == QEvent::Show && fitWaiting_)
         layOutText();
     return QLabel::event(event);
 }
@@ -225,7 +232,8 @@ Label* makeLabel(QWidget* parent, const LabelDesign& design) {
     if (g.height() < 0 && g.width() >= 0)
         label->resize(g.width(), label->height());
     label->setFont(font(design.family, design.pixelSize, design.bold, design.italic));
-    label->setColour(design.colour);
+    if (design.colour != label->colour())
+        label->setColour(design.colour);
     label->setAlignment(design.alignment);
     label->setWordWrap(design.wrapped);
     if (design.background.isValid())

@@ -10,7 +10,7 @@ namespace ui {
 /// label that fits keeps its width and takes the height its text needs. It fits again whenever
 /// Qt is told that its size hint may have changed (its text, font or word wrap, set through
 /// QLabel or a connection to it alike); on a window that is hidden the fitting waits until the
-/// label is shown, or ui::layOutText asks: measuring text loads font faces and shapes it, which
+/// window is shown, or ui::layOutText asks: measuring text loads font faces and shapes it, which
 /// a window nobody has opened need not pay.
 class Label : public QLabel {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     Label(QWidget* parent, const QString& name, const QPoint& position);
 
     bool fitsText() const { return fits_; }
-    /// Fits the label to its text now if the fitting is waiting.
+    /// Fits the label to its text now, whether or not the fitting waits.
     void layOutText();
 
     /// Makes assistive technology call the label "caption: text", as its text changes, so that
@@ -47,11 +47,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    friend class FitWatch;
-
     void init(const QString& name);
-    /// Qt was told that the size hint may have changed.
-    void sizeHintMayHaveChanged();
     void resizeToText();
     void describe();
 
@@ -62,8 +58,8 @@ private:
     bool pressed_ = false;
 };
 
-/// Fits every label of `window` whose fitting waits, as showing it does; for whoever needs their
-/// sizes before.
+/// Fits every label of `window` to its text, as showing it does; for whoever needs their sizes
+/// before.
 void layOutText(QWidget& window);
 
 /// How a window's design gives a label: where it stands and how it shows its text. A height of
