@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QLayout>
 #include <QMouseEvent>
+#include <utility>
 
 namespace ui {
 

@@ -9,9 +9,10 @@ namespace ui {
 /// A plain-text label that either fits its text or keeps the size it was given. A word-wrapped
 /// label that fits keeps its width and takes the height its text needs. It fits again whenever
 /// Qt is told that its size hint may have changed (its text, font or word wrap, set through
-/// QLabel or a connection to it alike); on a window that is hidden the fitting waits until the
-/// window is shown, or ui::layOutText asks: measuring text loads font faces and shapes it, which
-/// a window nobody has opened need not pay.
+/// QLabel or a connection to it alike), on a parent with no layout of its own, as every window's
+/// client area is. On a window that is hidden the fitting waits until the window is shown, or
+/// ui::layOutText asks: measuring text loads font faces and shapes it, which a window nobody has
+/// opened need not pay.
 class Label : public QLabel {
     Q_OBJECT
 public:
