@@ -13,8 +13,9 @@ namespace ui {
 namespace {
 
 /// What assistive technology reads of a label: its name is asked of the label whenever it is
-/// wanted, so that it follows the text however the text was set.
-class LabelAccessible final : public QAccessibleWidget {
+/// wanted, so that it follows the text however the text was set. As Qt's own labels do, it also
+/// answers as an image, one that shows no picture and is described by the hint.
+class LabelAccessible final : public QAccessibleWidget, public QAccessibleImageInterface {
 public:
     explicit LabelAccessible(Label* label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -24,6 +25,16 @@ public:
             return static_cast<const Label*>(widget())->spokenName();
         return QAccessibleWidget::text(t);
     }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ImageInterface)
+            return static_cast<QAccessibleImageInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString imageDescription() const override { return widget()->toolTip(); }
+    QSize imageSize() const override { return {}; }
+    QPoint imagePosition() const override { return {}; }
 };
 
 QAccessibleInterface* labelAccessible(const QString&, QObject* object) {
