@@ -2,7 +2,8 @@
 # Measures Lumivex beside two floors, each under its own Xvfb: a bare Qt window of the main
 # window's size, and the same window with one line of text (the floor of any window that draws
 # text). Start-up, CPU and instructions to painted, peak memory, idle cost, the first showing of
-# the windows that lay out their text late, the response of the real windows, and the core alone.
+# the windows that lay out their text late, the response of the real windows (also with the Orca
+# screen reader listening, where it is installed), and the core alone.
 # Prints every figure as the median of its runs with min and max, and the ratios Lumivex / text
 # floor and Lumivex / bare window.
 #
@@ -268,6 +269,24 @@ for delay in on off; do
     response_pids+=($!)
     children+=($!)
 done
+# The same with a screen reader listening: the accessibility bus up, Orca taking in every word
+# the program says, on a desktop with a window manager so that the window is active as for a
+# user. Left out where Orca or the bus is not installed.
+orca_response=0
+if command -v orca >/dev/null && command -v dbus-run-session >/dev/null &&
+    [[ -x /usr/libexec/at-spi-bus-launcher ]]; then
+    orca_response=1
+    xserver_start ${LUMIVEX_BENCH_DISPLAYS:+--displays "$LUMIVEX_BENCH_DISPLAYS"} \
+        --window-manager -- -wr 2>>"$scratch/xvfb.log" || exit 1
+    children+=("$xserver_pid")
+    mkdir -p -m 700 "$scratch/run-orca"
+    env XDG_RUNTIME_DIR="$scratch/run-orca" QT_QPA_PLATFORM=xcb dbus-run-session -- \
+        bench/orca_session.sh "$xserver_display" "$scratch/orca.log" \
+        "$response" --trials "$trials" --delay on >"$scratch/response.orca" \
+        2>"$scratch/response.orca.err" &
+    response_pids+=($!)
+    children+=($!)
+fi
 for pid in "${response_pids[@]}"; do
     if ! wait "$pid"; then
         cat "$scratch"/response.*.err >&2
@@ -302,8 +321,12 @@ done
 
 echo
 printf '%-36s %9s %9s %9s %6s\n' "response, ms" p50 p99 max n
-for delay in on off; do
+runs_of_response=(on off)
+((orca_response)) && runs_of_response+=(orca)
+for delay in "${runs_of_response[@]}"; do
     out=$scratch/response.$delay
+    label="delay $delay"
+    [[ $delay == orca ]] && label="delay on, Orca listening"
     for what in "response key" "response click" "response" "cover" "cover-second"; do
         grep "^$what " "$out" | awk '{ print $NF }' >"$scratch/samples" || true
         [[ -s $scratch/samples ]] || continue
@@ -315,10 +338,18 @@ for delay in on off; do
         cover) title="reveal to cover" target="p99 within 500 +- 10" ;;
         cover-second) title="second card's reveal to cover" target="" ;;
         esac
-        printf '%-36s %9.2f %9.2f %9.2f %6d  %s\n' "delay $delay: $title" \
+        printf '%-36s %9.2f %9.2f %9.2f %6d  %s\n' "$label: $title" \
             "${p[0]}" "${p[1]}" "${p[2]}" "${p[3]}" "$target"
     done
 done
+
+if ((orca_response)); then
+    # What Orca took in and would have spoken: one line for each card, or the run measured
+    # nothing of what listening costs.
+    spoken=$(grep -cE "SPEECH OUTPUT: '(Белая|Чёрная)\. (Не у|У)гадали\." "$scratch/orca.log" ||
+        true)
+    printf '%-36s %s of %s cards\n' "Orca spoke the card's words for" "$spoken" "$trials"
+fi
 
 echo
 if [[ -x $core ]]; then

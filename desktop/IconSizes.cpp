@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool ico = QByteArray(argv[1]) == "--ico";
-    const int minimum = ico ? 1 : 32; // a theme takes the small sizes from the larger ones
+    const int minimum = ico ? 1 : 16; // a theme takes anything smaller from the larger ones
     const int maximum = ico ? 256 : 1024;
     QList<int> sizes;
     for (int i = 3; i < argc; ++i) {

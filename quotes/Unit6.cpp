@@ -20,6 +20,8 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     , mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Цитаты :)))    (написаны для этой программы)"));
     setDialogBorder();
+    // It shows advice, never asks for input: the keyboard stays in the main window.
+    refuseActivation();
     setFixedClientGeometry(QPoint(194, 432), QSize(473, 103));
 
     Label1 = ui::makeLabel(client(), {.name = "Label1",

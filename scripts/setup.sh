@@ -28,6 +28,8 @@ packages=(
     xvfb                           # Xvfb, a headless X server
     openbox                        # a light window manager: frames, titles, placement, focus
     metacity                       # a second one, which keeps new windows from taking the keyboard
+    kwin-x11 kwin-style-breeze     # KDE's, with its Breeze frame: a title bar thicker than designed
+    i3-wm                          # a tiling one that publishes no frame extents
     xdotool                        # real key presses and mouse clicks
     wmctrl                         # closing a window as its title bar's button does
     x11-utils                      # xprop and xwininfo: titles, positions, the active window
@@ -37,9 +39,16 @@ packages=(
     weston                         # weston's headless back end: a Wayland display with no screen
     qt6-wayland                    # Qt's Wayland platform plugin, as a Wayland desktop has it
     dbus-x11                       # dbus-launch, which a start with no session bus must not autolaunch
+    # The program played by ear: Orca listening on the accessibility bus, in a D-Bus session of
+    # the test's own; the benchmark's response with Orca listening uses them too.
+    orca                           # the screen reader, whose debug log records what it says
+    at-spi2-core                   # the accessibility bus (at-spi-bus-launcher) and its registry
+    dbus-daemon dbus-bin           # dbus-run-session for a session of its own; dbus-send
     libbenchmark-dev               # Google Benchmark for the core's benchmark
     clang-format                   # the layout check of the C++ files
     libx11-dev libxcb1-dev         # the benchmark's harnesses; libxcb asks if an X server answers
+    git                            # the packages' date, that of the last commit
+    diffoscope-minimal             # where two builds of the packages differ, member by member
 )
 
 install_missing "${packages[@]}"
@@ -52,8 +61,15 @@ if [[ $mode == test ]]; then
     mkdir -p "$windows"
     setsid nice -n 19 bash scripts/windows.sh >"$windows/windows.log" 2>&1 &
     windows_pid=$!
-    trap 'kill -- -$windows_pid 2>/dev/null || true' EXIT
+    # The downloads, built twice from copies of the source in two other folders and compared
+    # byte for byte, go on beside everything else; their Windows half takes the Qt built above.
+    packages_dir=${LUMIVEX_PACKAGES_DIR:-build-packages}
+    mkdir -p "$packages_dir"
+    setsid nice -n 19 bash scripts/packages.sh check >"$packages_dir/check.log" 2>&1 &
+    check_pid=$!
+    trap 'kill -- -$windows_pid 2>/dev/null; kill -- -$check_pid 2>/dev/null || true' EXIT
     echo "Building for Windows in the background; its log is $windows/windows.log"
+    echo "Comparing two builds of the packages in the background; the log is $packages_dir/check.log"
 fi
 
 # The builds are the CMake presets; LUMIVEX_BUILD_DIR and LUMIVEX_ASAN_BUILD_DIR put them
@@ -76,10 +92,21 @@ ctest --test-dir "$asan" --output-on-failure -j "$(nproc)"
 # Lumivex for Windows under Wine.
 windows_built=0
 wait "$windows_pid" || windows_built=$?
-trap - EXIT
 cat "$windows/windows.log"
 if ((windows_built)); then
     echo "The Windows build failed" >&2
     exit "$windows_built"
 fi
-ctest --test-dir "$windows/build/tests/windows" --output-on-failure -j "$(nproc)"
+windows_tested=0
+ctest --test-dir "$windows/build/tests/windows" --output-on-failure -j "$(nproc)" ||
+    windows_tested=$?
+
+# The packages of two folders, the same or where they differ.
+checked=0
+wait "$check_pid" || checked=$?
+trap - EXIT
+cat "$packages_dir/check.log"
+if ((checked)); then
+    echo "The packages differ between two builds of the same source, or failed to build" >&2
+fi
+exit $((windows_tested || checked))

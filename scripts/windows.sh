@@ -33,11 +33,12 @@ packages=(
     dpkg-dev xz-utils                   # apt-get source: unpacking and patching the Qt source
     nsis                                # makensis, for CPack's installer
     zip                                 # the portable archive
+    strip-nondeterminism                # the zip's members sorted, dated and without owner
     wine wine64 wine32:i386             # the tests; the installer is a 32-bit program
     lintian                             # the Debian package's checks
     icoutils                            # wrestool and icotool: the tests read the .exe's resources
     locales                             # the tests make a Russian locale for Wine (localedef)
-    xvfb openbox xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
+    xvfb openbox metacity xdotool wmctrl x11-utils imagemagick python3  # the tests' desktop
 )
 
 install_missing "${packages[@]}"
@@ -64,10 +65,16 @@ qt_options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_zstd=OFF
+    # Where Qt was built stays out of the program, so the same source gives the same .exe on any
+    # machine. Relocatable, Qt keeps no install prefix (it would be a plugin folder on the user's
+    # machine too) and finds its folders beside the program; the compiler's map turns the paths
+    # of the cache, which __FILE__ leaves in a few of Qt's warnings, into paths inside it.
+    -DFEATURE_relocatable=ON
 )
+qt_flags="-ffile-prefix-map=@cache@/="
 key=$( {
     echo "$qt_deb_version"
-    printf '%s\n' "${qt_options[@]}"
+    printf '%s\n' "${qt_options[@]}" "$qt_flags"
     cat "$toolchain"
     x86_64-w64-mingw32-g++-posix --version | head -1
 } | sha256sum | cut -c1-12)
@@ -140,6 +147,7 @@ build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$qt/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_cmake_dir)" \
         -DCMAKE_INSTALL_PREFIX="$qt" \
+        -DCMAKE_C_FLAGS="${qt_flags//@cache@/$cache}" -DCMAKE_CXX_FLAGS="${qt_flags//@cache@/$cache}" \
         "${qt_options[@]}" >"$qt.configure.log" 2>&1 ||
         { tail -50 "$qt.configure.log"; exit 1; }
     cmake --build "$qt.build" -j "$jobs" | progress 250

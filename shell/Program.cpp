@@ -3,6 +3,7 @@
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
 #include "results/Unit2.h"
+#include "shell/Announcer.h"
 #include "shell/DisplayStart.h"
 #include "shell/MainWindowLink.h"
 #include "shell/QuotesLink.h"
@@ -12,8 +13,10 @@
 #include "trials/Practice.h"
 #include "trials/Random.h"
 #include "ui/Fonts.h"
+#include "ui/MenuKeys.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
+#include "ui/TaskBar.h"
 #include "ui/TimeOfDay.h"
 
 #include <QApplication>
@@ -34,6 +37,7 @@ Program::Program(trials::RandomSource& random)
 }
 
 void Program::Build() {
+    taskBar_ = std::make_unique<ui::TaskBar>(QStringLiteral("Lumivex"));
     // The windows in their fixed order, each with what it shows through. The main window's
     // creation ends in its FormCreate, which starts the practice run: the run, built on the
     // links to the window and its timers, is attached to it first.
@@ -48,9 +52,12 @@ void Program::Build() {
                                    label->width())
             .toStdString();
     };
+    // What the run shows is also said, to whoever listens through a screen reader.
+    announcer_ = std::make_unique<shell::Announcer>(*form1Link_, *form1_);
     practice_ = std::make_unique<trials::Practice>(
-        trials::Practice::Parts{*form1Link_, *revealLink_, *hideLink_, random_, timeOfDay});
+        trials::Practice::Parts{announcer_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
     form1_->AttachPractice(*practice_);
+    announcer_->AttachPractice(*practice_);
     form1_->FormCreate();
     form2_ = std::make_unique<TForm2>(*practice_, *form1_);
     form3_ = std::make_unique<TForm3>();
@@ -63,9 +70,21 @@ void Program::Build() {
     form3_->setOwner(*form1_);
     form4_->setOwner(*form1_);
     form6_->setOwner(*form1_);
+    // The program's one button; the results stand in for the main window while it is hidden.
+    using Button = ui::TaskBar::Button;
+    taskBar_->add(*form1_, Button::Own);
+    taskBar_->add(*form2_, Button::Own);
+    taskBar_->add(*form3_, Button::None);
+    taskBar_->add(*form4_, Button::None);
+    taskBar_->add(*form6_, Button::None);
+    // The quotations window lies just below the main window, which a thick frame makes taller.
+    form6_->setBelow(*form1_);
     form1_->AttachAbout(*form3_);
     form1_->AttachKeys(*form4_);
     form1_->AttachQuotes(*form6_);
+    ui::openMenuBarWithF10(*form1_);
+    announcer_->AttachResults(*form2_);
+    announcer_->AttachQuotes(*form6_);
     // The main window hides itself at the end of a test; the results take its place.
     QObject::connect(form1_.get(), &TForm1::testEnded, form2_.get(), &TForm2::showInFront);
     // Closing the main window ends the program, whatever other windows are open.

@@ -13,8 +13,13 @@ class TForm3;
 class TForm4;
 class TForm6;
 
+namespace ui {
+class TaskBar;
+} // namespace ui
+
 namespace shell {
 
+class Announcer;
 class MainWindowLink;
 class QuotesLink;
 class TimerLink;
@@ -40,6 +45,7 @@ public:
     TForm3& Form3() const { return *form3_; }
     TForm4& Form4() const { return *form4_; }
     TForm6& Form6() const { return *form6_; }
+    shell::Announcer& Announcer() const { return *announcer_; }
 
     /// Shows the main window; the others appear as the user asks for them.
     void Show();
@@ -50,10 +56,13 @@ private:
     // Declared in the order of building, so that each goes before what it refers to.
     std::unique_ptr<trials::RandomSource> ownRandom_;
     trials::RandomSource& random_;
+    // Before the windows, which it owns on Windows: it goes after them.
+    std::unique_ptr<ui::TaskBar> taskBar_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<MainWindowLink> form1Link_;
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
+    std::unique_ptr<shell::Announcer> announcer_;
     std::unique_ptr<trials::Practice> practice_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

@@ -1,7 +1,7 @@
 // Photographs every window of the program as a user sees it, window frame included:
-//   lumivex_gallery FOLDER [SUFFIX]
-// writes FOLDER/NAME[SUFFIX].png for each picture. It needs an X server with a window manager
-// that frames the windows; scripts/gallery.sh starts both, once per scale.
+//   lumivex_gallery FOLDER [SUFFIX [NAME...]]
+// writes FOLDER/NAME[SUFFIX].png for each picture, or for the pictures named. It needs an X server
+// with a window manager that frames the windows; scripts/gallery.sh starts both, once per scale.
 
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
@@ -150,8 +150,8 @@ bool Take(const Picture& picture, const QString& file) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s FOLDER [SUFFIX]\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER [SUFFIX [NAME...]]\n", argv[0]);
         return 2;
     }
     shell::ConfigureApplication();
@@ -159,9 +159,15 @@ int main(int argc, char** argv) {
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (!QDir().mkpath(folder.path()))
         return 1;
+    QStringList names;
+    for (int i = 3; i < argc; ++i)
+        names << QString::fromLocal8Bit(argv[i]);
     bool ok = true;
-    for (const Picture& picture : Pictures)
-        ok = Take(picture, folder.filePath(QString::fromLatin1(picture.name) + suffix + ".png")) &&
-             ok;
+    for (const Picture& picture : Pictures) {
+        const QString name = QString::fromLatin1(picture.name);
+        if (!names.isEmpty() && !names.contains(name))
+            continue;
+        ok = Take(picture, folder.filePath(name + suffix + ".png")) && ok;
+    }
     return ok ? 0 : 1;
 }

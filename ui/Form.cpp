@@ -2,16 +2,68 @@
 
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
+#include "ui/TaskBar.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
+#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#ifdef LUMIVEX_XCB
+#include <xcb/xcb.h>
+#endif
+
 namespace ui {
+
+namespace {
+
+// The window property through which Qt's platforms learn of Qt::WA_ShowWithoutActivating.
+constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
+
+/// Whether the window manager tells each window its frame (`_NET_FRAME_EXTENTS` among what it
+/// supports). One that does not (i3) frames a newly mapped window where the client asked to be,
+/// whatever the gravity; one that does puts the client there.
+bool FrameIsPublished() {
+#ifdef LUMIVEX_XCB
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    auto intern = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        if (r)
+            atom = r->atom;
+        std::free(r);
+        return atom;
+    };
+    const xcb_atom_t supported = intern("_NET_SUPPORTED");
+    const xcb_atom_t extents = intern("_NET_FRAME_EXTENTS");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (r && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        found = std::find(atoms, atoms + n, extents) != atoms + n;
+    }
+    std::free(r);
+    return found;
+#else
+    return true;
+#endif
+}
+
+} // namespace
 
 QRect placedInside(const QRect& window, const QRect& area) {
     const int x =
@@ -31,16 +83,36 @@ Form::Form(const QString& name, QWidget* parent)
     // Each window's own rather than the application's: with an application icon Qt would
     // convert the icon for the window system twice for each window it maps.
     setWindowIcon(ProgramIcon());
+    // A resolution change, a screen unplugged or a panel added can leave a window off the
+    // screen that was on it.
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this, screen](const QRect& area) {
+                    if (this->screen() == screen)
+                        keepInside(area);
+                });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 void Form::present(Activation activation) {
     // A minimised window would otherwise stay an icon, shown only in name.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (activation == Activation::Keep) {
+    if (activation == Activation::Keep || (windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
         const bool before = testAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
+        // Qt hands the attribute to the window system only when it creates the native window,
+        // which may be long before this showing (ui::TaskBar creates them early on Windows).
+        QWindow* window = windowHandle();
+        const QVariant native = window ? window->property(ShowWithoutActivating) : QVariant();
+        if (window)
+            window->setProperty(ShowWithoutActivating, true);
         show();
         raise();
+        if (window)
+            window->setProperty(ShowWithoutActivating, native);
         setAttribute(Qt::WA_ShowWithoutActivating, before);
         return;
     }
@@ -49,11 +121,105 @@ void Form::present(Activation activation) {
     activateWindow();
 }
 
+void Form::refuseActivation() {
+#ifdef Q_OS_WIN
+    // Qt answers the window's activation messages with MA_NOACTIVATE, which Wine's X11 driver
+    // asks for when the window manager offers the window the focus; a window shown by Windows
+    // with activation would still get it, so present() shows this one without.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+#endif
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !taskBarEntry_ && !isVisible())
+        keepOutOfTaskBar(*this);
+    QMainWindow::setVisible(visible);
+    if (visible)
+        dropGroupTransience();
+    // The frame can be known from the window's first exposure on, with no move to tell of it.
+    if (visible && windowHandle() && !watchingExposure_) {
+        windowHandle()->installEventFilter(this);
+        watchingExposure_ = true;
+    }
+}
+
+void Form::dropGroupTransience() {
+#ifdef LUMIVEX_XCB
+    // Qt makes a dialog with no parent window transient for its unmapped group leader, which
+    // metacity reads as transient for every window of the program: kept above the main window
+    // even after a click on it, over its controls where a small screen makes the windows
+    // overlap. Without it a click brings any window to the front. The window manager reads the
+    // change as it comes, mapped or not.
+    QWindow* window = windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || window->transientParent() || !(windowFlags() & Qt::Dialog) || !c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+#endif
+}
+
+void Form::leaveGroup() {
+#ifdef LUMIVEX_XCB
+    QWindow* window = windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || window->transientParent() || !(windowFlags() & Qt::Dialog) || !c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // metacity holds a dialog with no parent above its whole window group too: before it is mapped,
+    // it leaves the group (WM_HINTS' WindowGroupHint flag, the first of its nine fields, bit 6).
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    if (r && r->format == 32 && xcb_get_property_value_length(r) == 36) {
+        uint32_t hints[9];
+        std::memcpy(hints, xcb_get_property_value(r), sizeof hints);
+        hints[0] &= ~(1u << 6);
+        hints[8] = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            9, hints);
+    }
+    std::free(r);
+#endif
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        frameMayHaveChanged(false);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 QMargins Form::frameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QWindow* window = windowHandle();
+    if (!window)
+        return frame_.value_or(QMargins());
+    // Read afresh while mapped: Qt asks the X server each time the window or its frame changed.
+    if (window->isExposed()) {
+        frame_ = window->frameMargins();
+        return *frame_;
+    }
+    return frame_ ? *frame_ : window->frameMargins();
+}
+
+QSize Form::contentSize() const {
+    int right = 0;
+    int bottom = 0;
+    for (const QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = child->geometry();
+        if (g.left() >= 0)
+            right = std::max(right, g.x() + g.width());
+        if (g.top() >= 0)
+            bottom = std::max(bottom, g.y() + g.height());
+    }
+    int above = 0;
+    if (const QWidget* menu = menuWidget(); menu && !menu->isHidden()) {
+        above = menu->sizeHint().height();
+        if (menu->hasHeightForWidth())
+            above = std::max(above, menu->heightForWidth(std::max(right, width())));
+    }
+    return {right, above + bottom};
 }
 
 void Form::setOuterGeometry(const QRect& outer) {
@@ -86,46 +252,125 @@ void Form::applyGeometry() {
         return;
     const QMargins m = frameMargins();
     applied_ = m;
-    // A fixed client area keeps its size whatever the frame.
+    // A fixed client area keeps its size whatever the frame. Otherwise the outer size holds
+    // where the frame leaves the content room; a thicker frame adds to the client area instead
+    // of cutting off the bottom row.
     if (!fixedClient_.isValid()) {
-        const QSize client(outer_.width() - m.left() - m.right(),
-                           outer_.height() - m.top() - m.bottom());
+        const QSize client = outer_.size().shrunkBy(m).expandedTo(contentSize());
         if (fixedSize_)
             setFixedSize(client);
         else
             resize(client);
     }
-    const QRect designed(outer_.topLeft(),
-                         fixedClient_.isValid() ? size().grownBy(m) : outer_.size());
+    asked_ = size();
+    QRect designed(outer_.topLeft(), size().grownBy(m));
+    if (above_.intersects(designed))
+        designed.moveTop(above_.bottom() + 1);
+    emit outerPlaced(designed);
     // A small screen, or a large scale factor, would leave part of the window out of reach.
     QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(screen ? placedInside(designed, screen->availableGeometry()).topLeft()
-                : designed.topLeft());
+    placeFrameAt(screen ? placedInside(designed, screen->availableGeometry()).topLeft()
+                        : designed.topLeft());
+}
+
+void Form::placeFrameAt(const QPoint& topLeft) {
+    QWindow* window = windowHandle();
+    if (!window || !isVisible()) {
+        move(topLeft);
+        return;
+    }
+    // About to be mapped: asked as the frame's place, which the window manager honours when it
+    // frames the window (i3 takes any place asked then as its frame's). QWidget::move would
+    // ask nothing where the place it works out from the last frame has not changed.
+    if (!window->isExposed()) {
+        window->setFramePosition(topLeft);
+        return;
+    }
+    // Framed: the client's place, from the frame as read now.
+    const QMargins m = frameMargins();
+    window->setPosition(topLeft + QPoint(m.left(), m.top()));
+}
+
+void Form::setBelow(Form& above) {
+    connect(&above, &Form::outerPlaced, this, [this](const QRect& outer) {
+        // Placed again only when the other covers, or covered, its designed place.
+        const QRect designed(outer_.topLeft(), size().grownBy(frameMargins()));
+        const bool matters = outer.intersects(designed) || above_.intersects(designed);
+        above_ = outer;
+        if (matters)
+            applyGeometry();
+    });
+}
+
+void Form::keepInside(const QRect& area) {
+    if (!isVisible())
+        return;
+    const QRect outer = geometry().marginsAdded(frameMargins());
+    const QRect inside = placedInside(outer, area);
+    if (inside != outer)
+        placeFrameAt(inside.topLeft());
+}
+
+void Form::frameMayHaveChanged(bool fromWindowSystem) {
+    // The window manager gave the window a size other than the one asked (a tiling one, or
+    // one that keeps windows on the screen; or the user dragged the border): asking again would
+    // be refused without a word, and Qt would then paint only as far as the size asked. The
+    // size is taken as it is until the window manager grants the one asked.
+    if (fromWindowSystem && placed_ && isVisible() && asked_.isValid())
+        sizeImposed_ = std::abs(size().width() - asked_.width()) > 1 ||
+                       std::abs(size().height() - asked_.height()) > 1;
+    const QWindow* window = windowHandle();
+    if (!placed_ || !window || !window->isExposed())
+        return;
+    // A maximised window's frame is the user's business.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    if (sizeImposed_) {
+        applied_ = frameMargins();
+        return;
+    }
+    // The window manager adds its frame some time after showing; once it is known, the outer
+    // size is made good again.
+    if (frameMargins() != applied_)
+        applyGeometry();
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Show:
-        // Some window managers (metacity) put the client where the frame was when it is
-        // hidden, so that each hiding would move the window up by its title bar.
-        if (hiddenAt_ && !event->spontaneous())
-            move(*std::exchange(hiddenAt_, std::nullopt));
-        [[fallthrough]];
+        if (!event->spontaneous())
+            leaveGroup();
+        // Back where it was when the program hid it, as far as the screen allows: some window
+        // managers (metacity) put the client where the frame was when it is hidden, and others
+        // (i3) frame it where the client was, so that each hiding would move it by the frame.
+        if (hiddenAt_ && !event->spontaneous()) {
+            const QRect outer(*std::exchange(hiddenAt_, std::nullopt),
+                              size().grownBy(frameMargins()));
+            QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
+            if (!screen)
+                screen = this->screen();
+            const QPoint place = screen ? placedInside(outer, screen->availableGeometry()).topLeft()
+                                        : outer.topLeft();
+            // Qt maps the window at its client's place; where that becomes the frame's, the
+            // frame's place is asked as the client's.
+            if (FrameIsPublished())
+                placeFrameAt(place);
+            else
+                setGeometry(QRect(place, size()));
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager adds its frame some time after showing; once it is known, the
-        // outer size is made good again. A maximised window's frame is the user's business.
-        if (placed_ &&
-            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-            frameMargins() != applied_)
-            applyGeometry();
+        frameMayHaveChanged(event->spontaneous());
         break;
     case QEvent::Hide:
-        if (!event->spontaneous())
-            hiddenAt_ = frameGeometry().topLeft();
+        if (!event->spontaneous()) {
+            const QMargins m = frameMargins();
+            hiddenAt_ = geometry().topLeft() - QPoint(m.left(), m.top());
+        }
         // Hidden by the program (OK, the title bar's close) while it had the keyboard, which by
         // now may have left it for no window: the keyboard goes back to the owner rather than
         // wherever the window manager puts it. It is asked for once this window is really gone,

@@ -4,8 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCursor>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <utility>
 
 namespace ui {
@@ -171,8 +173,13 @@ QString Label::spokenName() const {
 }
 
 void Label::setHint(const QString& hint) {
+    const QString before = toolTip();
     setToolTip(hint);
     describe();
+    // A tool tip is shown once, with the text of its moment: one showing over this label takes
+    // the new text at once rather than when the pointer next rests here.
+    if (hint != before && underMouse() && QToolTip::isVisible() && QToolTip::text() == before)
+        QToolTip::showText(QCursor::pos(), hint, this);
 }
 
 void Label::describe() {

@@ -5,14 +5,14 @@
 
 namespace ui {
 
-/// The program's icon, 32 × 32 pixel art. It also holds the art enlarged two, three and four
-/// times pixel by pixel, so screens of high density show it sharp. Built once, on the first
-/// call, which needs a QGuiApplication.
+/// The program's icon, pixel art drawn at 16, 32 and 48 pixels. It also holds the 32 × 32 art
+/// enlarged two, three and four times pixel by pixel, so screens of high density show it sharp.
+/// Built once, on the first call, which needs a QGuiApplication.
 QIcon ProgramIcon();
 
-/// The icon's art as a `size` × `size` picture: enlarged pixel by pixel by the largest whole
-/// factor that fits, centred on transparency where `size` is no multiple of 32. Below 32 the
-/// art is scaled down smoothly.
+/// The icon as a `size` × `size` picture: the largest art of which `size` is a whole multiple,
+/// enlarged pixel by pixel; else the largest art that fits, enlarged by the largest whole factor
+/// that fits and centred on transparency. Below 16 the 16 px art is scaled down smoothly.
 QImage ProgramIconImage(int size);
 
 } // namespace ui

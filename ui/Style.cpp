@@ -1,10 +1,12 @@
 #include "ui/Style.h"
 
 #include <QIconEngine>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace ui {
@@ -62,6 +64,24 @@ public:
             which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new LateIconEngine(*baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        // Fusion marks a menu title only while its menu is open. With the keyboard in the menu
+        // bar (after Alt or F10, or Esc out of a menu) the title the arrows start from is marked
+        // too, so that the user sees where the keyboard is.
+        if (element == CE_MenuBarItem && (option->state & State_Selected) &&
+            !(option->state & State_Sunken) && qobject_cast<const QMenuBar*>(widget) &&
+            widget->hasFocus()) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem markedItem = *item;
+                markedItem.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &markedItem, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

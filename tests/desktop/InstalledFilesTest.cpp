@@ -17,6 +17,8 @@
 
 namespace {
 #include "ui/ProgramIcon.xpm"
+#include "ui/ProgramIcon16.xpm"
+#include "ui/ProgramIcon48.xpm"
 
 const QString AppId = QStringLiteral(LUMIVEX_APP_ID);
 
@@ -148,7 +150,7 @@ void InstalledFilesTest::installsItsFilesAndNothingElse() {
                          QStringLiteral("share/doc/lumivex/copyright"),
                          QStringLiteral("share/doc/lumivex/changelog.gz"),
                          QStringLiteral("share/man/man1/lumivex.1.gz")};
-    for (int size : {32, 48, 64, 96, 128, 256})
+    for (int size : {16, 32, 48, 64, 96, 128, 256})
         expected << iconPath(size);
     expected.sort();
 
@@ -172,21 +174,31 @@ void InstalledFilesTest::programIsExecutable() {
 
 void InstalledFilesTest::iconIsSharpAtEverySize_data() {
     QTest::addColumn<int>("size");
+    QTest::addColumn<const char* const*>("xpm");
     QTest::addColumn<int>("scale");
     QTest::addColumn<int>("margin");
-    QTest::newRow("at 32 px the icon is the art itself") << 32 << 1 << 0;
-    QTest::newRow("at 48 px the art sits unscaled on a margin of 8 px") << 48 << 1 << 8;
-    QTest::newRow("at 64 px every pixel of the art is a block of 2 by 2") << 64 << 2 << 0;
-    QTest::newRow("at 96 px every pixel of the art is a block of 3 by 3") << 96 << 3 << 0;
-    QTest::newRow("at 128 px every pixel of the art is a block of 4 by 4") << 128 << 4 << 0;
-    QTest::newRow("at 256 px every pixel of the art is a block of 8 by 8") << 256 << 8 << 0;
+    using Xpm = const char* const*;
+    QTest::newRow("at 16 px the icon is the art drawn for it")
+        << 16 << Xpm(program_icon_16_xpm) << 1 << 0;
+    QTest::newRow("at 32 px the icon is the art itself") << 32 << Xpm(program_icon_xpm) << 1 << 0;
+    QTest::newRow("at 48 px the icon is the art drawn for it")
+        << 48 << Xpm(program_icon_48_xpm) << 1 << 0;
+    QTest::newRow("at 64 px every pixel of the 32 px art is a block of 2 by 2")
+        << 64 << Xpm(program_icon_xpm) << 2 << 0;
+    QTest::newRow("at 96 px every pixel of the 48 px art is a block of 2 by 2")
+        << 96 << Xpm(program_icon_48_xpm) << 2 << 0;
+    QTest::newRow("at 128 px every pixel of the 32 px art is a block of 4 by 4")
+        << 128 << Xpm(program_icon_xpm) << 4 << 0;
+    QTest::newRow("at 256 px every pixel of the 32 px art is a block of 8 by 8")
+        << 256 << Xpm(program_icon_xpm) << 8 << 0;
 }
 
 void InstalledFilesTest::iconIsSharpAtEverySize() {
     QFETCH(int, size);
+    QFETCH(const char* const*, xpm);
     QFETCH(int, scale);
     QFETCH(int, margin);
-    const QImage art = QImage(program_icon_xpm).convertToFormat(QImage::Format_ARGB32);
+    const QImage art = QImage(xpm).convertToFormat(QImage::Format_ARGB32);
     QImage icon(installed(iconPath(size)), "PNG");
     QVERIFY2(!icon.isNull(), qPrintable(iconPath(size) + " is no PNG picture"));
     QCOMPARE(icon.size(), QSize(size, size));

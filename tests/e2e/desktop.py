@@ -440,12 +440,28 @@ class Desktop:
     def window_gone(self, title, timeout=APPEAR_TIMEOUT):
         wait_for(f"the window {title!r} to go", lambda: self.shown(title) is None, timeout)
 
-    def placed(self, window, outer, timeout=APPEAR_TIMEOUT):
-        """Waits until the window's outer rectangle is `outer`; fails with where it is."""
+    def placed(self, window, outer, timeout=APPEAR_TIMEOUT, content=None):
+        """Waits until the window's outer rectangle is `outer`; fails with where it is. With
+        `content`, the client size the window's controls need: where the frame is too thick to
+        leave that much inside `outer`, the client area is the content's and the frame adds to
+        it, its top-left corner still where `outer` says."""
+
+        def expected():
+            extents = window.frame_extents()
+            if content is None or extents is None:
+                return tuple(outer)
+            left, right, top, bottom = extents
+            return (
+                outer[0],
+                outer[1],
+                max(outer[2], content[0] + left + right),
+                max(outer[3], content[1] + top + bottom),
+            )
+
         try:
-            wait_for(f"{window} at {outer}", lambda: window.outer() == tuple(outer), timeout)
+            wait_for(f"{window} at {outer}", lambda: window.outer() == expected(), timeout)
         except Timeout as e:
-            raise AssertionError(f"{e}; it is at {window.outer()}") from None
+            raise AssertionError(f"{e}; it is at {window.outer()}, not {expected()}") from None
 
     def stacking(self):
         """The shown windows from the bottom to the top."""

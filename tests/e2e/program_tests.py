@@ -99,11 +99,15 @@ class MainWindow:
     """The main window as the screen shows it."""
 
     OUTER = (194, 107, 483, 320)
+    # The client size its controls need: the mode caption's right and bottom, below the menu
+    # bar (18 px in DejaVu Sans).
+    CONTENT = (469, 18 + 268)
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, where_designed=True):
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
-        desktop.placed(self.window, self.OUTER)
+        if where_designed:
+            desktop.placed(self.window, self.OUTER, content=self.CONTENT)
         self.seen = time.monotonic()
         self.locate()
 
@@ -212,6 +216,16 @@ class DesktopTest(unittest.TestCase):
             f"no card was covered about half a second after its choice: {seconds}",
         )
 
+    def check_task_bar_entry(self, window, entry):
+        """Whether the window has an entry of its own in the task bar: the main window and the
+        results standing in for it do, the others keep out of it."""
+        state = self.desktop.run(
+            "xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False
+        )
+        self.assertEqual(
+            "_NET_WM_STATE_SKIP_TASKBAR" not in state, entry, f"{window}'s task-bar entry: {state}"
+        )
+
     def open_about_by_keyboard(self):
         # Alt puts the keyboard on the menu bar; Left goes round to its last entry.
         self.desktop.key("alt", "Left", "Return")
@@ -241,6 +255,7 @@ class WindowsTest(DesktopTest):
         # It appears without taking the keyboard from the main window.
         self.assertEqual(d.active(), main.window.wid)
         self.check_dialog_actions(quotes)
+        self.check_task_bar_entry(quotes, False)
 
     def test_windows_open_with_their_titles_where_designed(self):
         d = self.desktop
@@ -248,6 +263,7 @@ class WindowsTest(DesktopTest):
         main = MainWindow(d)
         d.activated(main.window)
         self.assertEqual(d.shot().pixel(*main.at(*EMPTY_SPOT)), CREAM)
+        self.check_task_bar_entry(main.window, True)
         self.check_quotes_window(main)
 
         rows = [
@@ -256,6 +272,7 @@ class WindowsTest(DesktopTest):
                 lambda: d.click(*main.at(*KEYS_BUTTON)),
                 KEYS_TITLE,
                 (321, 152, 224, 228),
+                (210, 195),
                 lambda w: d.click(*main.at(*EMPTY_SPOT)),
             ),
             (
@@ -263,17 +280,19 @@ class WindowsTest(DesktopTest):
                 self.open_about_by_keyboard,
                 ABOUT_TITLE,
                 (266, 114, 315, 391),
+                (305, 353),
                 lambda w: d.click(w.client()[0] + 144, w.client()[1] + 344),
             ),
         ]
-        for name, open_it, title, outer, close_it in rows:
+        for name, open_it, title, outer, content, close_it in rows:
             with self.subTest(name):
                 d.activated(main.window)
                 open_it()
                 w = d.window(title)
-                d.placed(w, outer)
+                d.placed(w, outer, content=content)
                 d.activated(w)
                 self.check_dialog_actions(w)
+                self.check_task_bar_entry(w, False)
                 close_it(w)
                 d.window_gone(title)
         # The main window and the quotations window stay.
@@ -422,8 +441,9 @@ class TestOf30Test(DesktopTest):
         )
 
         results = d.window(RESULTS_TITLE)
-        d.placed(results, (206, 47, 464, 381))
+        d.placed(results, (206, 47, 464, 381), content=(451, 345))
         d.window_gone(MAIN_TITLE)
+        self.check_task_bar_entry(results, True)
         d.activated(results)
         origin = results.client()[:2]
         top, height, colour, inverted = self.expected_bar(right)
@@ -520,7 +540,10 @@ class FocusPathsTest(DesktopTest):
 
         def open_keys():
             d.click(*main.at(*KEYS_BUTTON))
-            d.activated(d.window(KEYS_TITLE))
+            keys = d.window(KEYS_TITLE)
+            d.activated(keys)
+            # Each showing anew, the window manager having forgotten it.
+            self.check_task_bar_entry(keys, False)
 
         def open_about():
             self.open_about_by_keyboard()

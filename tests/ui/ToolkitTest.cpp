@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -22,6 +23,8 @@ namespace {
 #include "keys/HandLeft.xpm"
 #include "keys/HandRight.xpm"
 #include "ui/ProgramIcon.xpm"
+#include "ui/ProgramIcon16.xpm"
+#include "ui/ProgramIcon48.xpm"
 const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
 const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
 
@@ -76,6 +79,12 @@ private slots:
     void buttonReportsOnlyFocusMovedToIt_data();
     void buttonReportsOnlyFocusMovedToIt();
     void formIsPlacedByItsOuterSize();
+    void frameTooThickForTheContentAddsToTheClientArea_data();
+    void frameTooThickForTheContentAddsToTheClientArea();
+    void windowBelowATallerOneMovesClearOfIt_data();
+    void windowBelowATallerOneMovesClearOfIt();
+    void shrunkAreaMovesAWindowItWouldLeaveOutside_data();
+    void shrunkAreaMovesAWindowItWouldLeaveOutside();
     void windowIsMovedJustEnoughToLieInside_data();
     void windowIsMovedJustEnoughToLieInside();
     void showingInFrontRestoresAMinimisedWindow();
@@ -321,6 +330,8 @@ void ToolkitTest::pixelArtDecodesAsQtDoes_data() {
     QTest::addColumn<bool>("readable");
     using Xpm = const char* const*;
     QTest::newRow("the program icon") << Xpm(program_icon_xpm) << true;
+    QTest::newRow("the program icon at 16 px") << Xpm(program_icon_16_xpm) << true;
+    QTest::newRow("the program icon at 48 px") << Xpm(program_icon_48_xpm) << true;
     QTest::newRow("the left hand") << Xpm(hand_left) << true;
     QTest::newRow("the right hand") << Xpm(hand_right) << true;
     QTest::newRow("a pixel of no colour given") << Xpm(broken_xpm) << false;
@@ -436,6 +447,105 @@ void ToolkitTest::formIsPlacedByItsOuterSize() {
     const QMargins m = form.frameMargins();
     QCOMPARE(form.size(), QSize(483 - m.left() - m.right(), 320 - m.top() - m.bottom()));
     QCOMPARE(form.palette().color(QPalette::Window), ui::Cream);
+}
+
+void ToolkitTest::frameTooThickForTheContentAddsToTheClientArea_data() {
+    QTest::addColumn<QRect>("child");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QSize>("outer");
+    // The design's outer size is 200 x 60; the platform's frame is 2 px on every side, which
+    // leaves a client area of 196 x 56. An invalid size: only the content's size is known.
+    auto row = [](const char* name, QRect child, bool menu, bool dialog, QSize outer) {
+        QTest::newRow(name) << child << menu << dialog << outer;
+    };
+    row("room for the content", QRect(8, 30, 50, 17), false, false, QSize(200, 60));
+    row("touching the bottom right", QRect(146, 39, 50, 17), false, false, QSize(200, 60));
+    row("the bottom row cut", QRect(8, 48, 50, 17), false, false, QSize(200, 69));
+    row("a dialog's bottom row cut", QRect(8, 48, 50, 17), false, true, QSize(200, 69));
+    row("too wide", QRect(150, 8, 60, 17), false, false, QSize(214, 60));
+    row("a band off the left edge", QRect(-10, 8, 230, 17), false, false, QSize(200, 60));
+    row("a band off the top edge", QRect(8, -4, 50, 90), false, false, QSize(200, 60));
+    row("below a menu bar", QRect(8, 40, 50, 17), true, false, QSize());
+}
+
+void ToolkitTest::frameTooThickForTheContentAddsToTheClientArea() {
+    QFETCH(QRect, child);
+    QFETCH(bool, menu);
+    QFETCH(bool, dialog);
+    QFETCH(QSize, outer);
+    ui::Form form(QStringLiteral("Form"));
+    if (menu)
+        form.menuBar()->addMenu(QStringLiteral("Файл"));
+    ui::Button button(form.client(), QStringLiteral("Button1"), child, QStringLiteral("OK"));
+    if (dialog)
+        form.setDialogBorder();
+    form.setOuterGeometry(QRect(100, 80, 200, 60));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(100, 80));
+    if (outer.isValid())
+        QTRY_COMPARE(form.frameGeometry().size(), outer);
+    // Wherever the frame cut it, the control is whole; a band is cut only where it runs off.
+    const QRect shown = form.client()->rect().intersected(child);
+    QVERIFY(shown.bottom() == child.bottom() || child.top() < 0);
+    QVERIFY(shown.right() == child.right() || child.left() < 0);
+    if (dialog)
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+void ToolkitTest::windowBelowATallerOneMovesClearOfIt_data() {
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("top");
+    // The window above: designed 200 x 60 at 100,80, its frame 2 px on each side; a control
+    // whose bottom is `bottom`. The one below is designed at 100,145.
+    QTest::newRow("above keeps its designed size") << 50 << 145;
+    QTest::newRow("above grows, still clear") << 58 << 145;
+    QTest::newRow("above grows over it") << 65 << 149;
+}
+
+void ToolkitTest::windowBelowATallerOneMovesClearOfIt() {
+    QFETCH(int, bottom);
+    ui::Form above(QStringLiteral("Above"));
+    ui::Button button(above.client(), QStringLiteral("Button1"), QRect(8, bottom - 17, 50, 17),
+                      QStringLiteral("OK"));
+    above.setOuterGeometry(QRect(100, 80, 200, 60));
+    ui::Form below(QStringLiteral("Below"));
+    below.setDialogBorder();
+    below.setFixedClientGeometry(QPoint(100, 145), QSize(150, 40));
+    below.setBelow(above);
+    above.show();
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&above));
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    QTRY_COMPARE(above.frameGeometry().height(), std::max(60, bottom + 4));
+    QFETCH(int, top);
+    QTRY_COMPARE(below.frameGeometry().topLeft(), QPoint(100, top));
+    QVERIFY(!above.frameGeometry().intersects(below.frameGeometry()));
+}
+
+void ToolkitTest::shrunkAreaMovesAWindowItWouldLeaveOutside_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("placed");
+    // The window's outer rectangle: 300 x 200 at 100,80.
+    QTest::newRow("still inside") << QRect(0, 0, 640, 480) << QPoint(100, 80);
+    QTest::newRow("past the right and bottom") << QRect(0, 0, 320, 240) << QPoint(20, 40);
+    QTest::newRow("under a new panel") << QRect(0, 100, 800, 500) << QPoint(100, 100);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 200, 150) << QPoint(0, 0);
+}
+
+void ToolkitTest::shrunkAreaMovesAWindowItWouldLeaveOutside() {
+    QFETCH(QRect, area);
+    ui::Form form(QStringLiteral("Form"));
+    form.setOuterGeometry(QRect(100, 80, 300, 200));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry(), QRect(100, 80, 300, 200));
+    // As a screen tells of an area that a resolution change or a panel shrank.
+    emit form.screen()->availableGeometryChanged(area);
+    QFETCH(QPoint, placed);
+    QTRY_COMPARE(form.frameGeometry().topLeft(), placed);
+    QCOMPARE(form.frameGeometry().size(), QSize(300, 200));
 }
 
 void ToolkitTest::windowIsMovedJustEnoughToLieInside_data() {

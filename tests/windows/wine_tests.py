@@ -16,12 +16,14 @@ Run (CTest sets these):
   python3 -B tests/windows/wine_tests.py --make-prefix DIR
 """
 
+import collections
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -29,7 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import desktop as e2e  # noqa: E402
 import program_tests  # noqa: E402
-from program_tests import MainWindow, is_quotes_title  # noqa: E402
+from program_tests import MAIN_TITLE, MainWindow, is_quotes_title  # noqa: E402
 
 ZIP = os.environ.get("LUMIVEX_ZIP")
 INSTALLER = os.environ.get("LUMIVEX_INSTALLER")
@@ -38,12 +40,16 @@ WINDOW_TEXTS = os.environ.get("LUMIVEX_WINDOW_TEXTS")
 VERSION = program_tests.VERSION
 NAME = f"Lumivex {VERSION}"  # the installer's name for the program, and its Start-menu folder
 
+# The start time's label in the main window's client area: left, top, width, height.
+START_TIME = (58, 8, 33, 13)
+
 # Wine works the client area out from Windows' frame sizes and the window manager then draws a
 # frame of its own round it, so a window's outer rectangle may be off by these pixels.
 FRAME_SLACK = 4
 
-OPENBOX_RC = "/etc/xdg/openbox/rc.xml"
-QUOTES_UNFOCUSED = '<application title="Цитаты*"><focus>no</focus></application>'
+REPORT = os.environ.get("LUMIVEX_WINDOW_REPORT")
+# The application title, the text of the program's one task-bar button.
+APPLICATION_TITLE = "Lumivex"
 
 WINE_ENV = {
     "WINEDEBUG": "-all",
@@ -87,16 +93,11 @@ class WineDesktop(e2e.Desktop):
     def environment(self):
         env = super().environment()
         env.update(WINE_ENV, WINEPREFIX=self.prefix)
-        # Wine maps a window that Windows shows without activating it like any other, and the
-        # window manager, which focuses new windows, would hand it the keyboard behind Wine's
-        # back: the quotations window is kept from that, as Windows keeps it.
-        rc = os.path.join(env["XDG_CONFIG_HOME"], "openbox", "rc.xml")
-        if not os.path.exists(rc):
-            os.makedirs(os.path.dirname(rc), exist_ok=True)
-            with open(OPENBOX_RC, encoding="utf-8") as f:
-                config = f.read().replace("</applications>", QUOTES_UNFOCUSED + "</applications>")
-            with open(rc, "w", encoding="utf-8") as f:
-                f.write(config)
+        # Wine takes the prefix's locale from these: US English, as most Windows systems have it,
+        # whose long time ("4:12:35 PM") is wider than the start time's label.
+        for name in [n for n in env if n.startswith("LC_")]:
+            del env[name]
+        env["LANG"] = "en_US.UTF-8"
         return env
 
     def launch(self, extra_env=None, program=None):
@@ -110,13 +111,59 @@ class WineDesktop(e2e.Desktop):
         self.program_started = e2e.time.monotonic()
         return self.program
 
-    def wine(self, *args):
-        """Runs a Windows program to its end in this prefix, with no display."""
+    def wine(self, *args, display=False):
+        """Runs a Windows program to its end in this prefix, with no display unless asked."""
         env = self.environment()
-        env.pop("DISPLAY", None)
+        if not display:
+            env.pop("DISPLAY", None)
         return subprocess.run(
             ["wine", *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120
         )
+
+    def all_windows(self):
+        return super().windows()
+
+    def windows(self):
+        """The windows the window manager manages, but the application window, which owns
+        them all and shows nothing: it bears the same title as the keys window."""
+        return [w for w in self.all_windows() if not self.is_application_window(w)]
+
+    def is_application_window(self, window):
+        try:
+            if window.title() != APPLICATION_TITLE:
+                return False
+            owner = self.run("xprop", "-id", str(window.wid), "WM_TRANSIENT_FOR", check=False)
+        except RuntimeError:
+            return False
+        return "window id" not in owner
+
+    def win32_windows(self):
+        """The top-level windows as Windows itself has them, topmost first."""
+        done = self.wine(REPORT, "windows", display=True)
+        if done.returncode != 0:
+            raise RuntimeError(done.stderr.decode(errors="replace"))
+        found = []
+        for line in done.stdout.decode("utf-8", errors="replace").splitlines():
+            f = line.rstrip("\r").split("\t")
+            if len(f) < 11:
+                continue
+            found.append(
+                Win32Window(
+                    int(f[0], 16), f[1] == "1", int(f[2], 16), set(f[3].split(",")) - {"-"},
+                    tuple(int(v) for v in f[4:8]), (int(f[8]), int(f[9])), f[10],
+                    f[11:] == ["(foreground)"],
+                )
+            )
+        return found
+
+    def program_windows(self):
+        """The program's shown top-level windows, topmost first: its application window and
+        the windows with the program's titles."""
+        return [
+            w
+            for w in self.win32_windows()
+            if w.visible and (w.title in PROGRAM_TITLES or is_quotes_title(w.title))
+        ]
 
     def settle_prefix(self):
         """Waits until every process of the prefix, the installer's children too, has ended."""
@@ -127,10 +174,18 @@ class WineDesktop(e2e.Desktop):
         subprocess.run(["wineserver", "--kill"], env=self.environment(), check=False)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
-    def placed(self, window, outer, timeout=e2e.APPEAR_TIMEOUT):
+    def placed(self, window, outer, timeout=e2e.APPEAR_TIMEOUT, content=None):
         def near():
             got = window.outer()
-            return got is not None and all(abs(a - b) <= FRAME_SLACK for a, b in zip(got, outer))
+            if got is None:
+                return False
+            want = list(outer)
+            if content is not None:
+                # A frame too thick for the content adds to the client area, as on Linux.
+                left, right, top, bottom = window.frame_extents()
+                want[2] = max(want[2], content[0] + left + right)
+                want[3] = max(want[3], content[1] + top + bottom)
+            return all(abs(a - b) <= FRAME_SLACK for a, b in zip(got, want))
 
         try:
             e2e.wait_for(f"{window} near {outer}", near, timeout)
@@ -138,8 +193,22 @@ class WineDesktop(e2e.Desktop):
             raise AssertionError(f"{e}; it is at {window.outer()}") from None
 
 
+Win32Window = collections.namedtuple(
+    "Win32Window", "hwnd visible owner styles rect client title foreground"
+)
+PROGRAM_TITLES = {
+    APPLICATION_TITLE,
+    program_tests.MAIN_TITLE,
+    program_tests.RESULTS_TITLE,
+    program_tests.ABOUT_TITLE,
+}
+
+
 class WineTest(program_tests.DesktopTest):
     desktop_class = WineDesktop
+
+    def check_task_bar_entry(self, window, entry):
+        pass  # Wine decides it from the windows' owners, which TaskBarTest judges
 
 
 # The Linux end-to-end scenarios, as they stand, on Lumivex.exe.
@@ -156,6 +225,42 @@ class WindowsTest(WineTest, program_tests.WindowsTest):
         _, main_top, _, main_height = main.window.outer()
         self.assertLessEqual(abs(left - 194), FRAME_SLACK)
         self.assertTrue(0 <= top - (main_top + main_height) <= 40, quotes.outer())
+        # Once the window manager has offered it the focus, the keyboard is still in the main
+        # window.
+        time.sleep(program_tests.SETTLE)
+        self.assertEqual(d.active(), main.window.wid)
+        self.check_start_time(main)
+
+    def check_start_time(self, main):
+        """The start time shows whole fields in its label, as they fit: in US English the hours
+        and minutes, one colon, not "4:12:3" cut from "4:12:35 PM"."""
+        shot = self.desktop.shot()
+        x, y = main.at(*START_TIME[:2])
+        width, height = START_TIME[2:]
+
+        def ink(px, py):
+            r, g, b = shot.pixel(px, py)
+            return b > r + 40 and r < 200  # the blue of the text, however smoothed
+
+        columns = [[py for py in range(height) if ink(x + px, y + py)] for px in range(width)]
+        glyphs, current = [], []
+        for rows in columns + [[]]:
+            if rows:
+                current.append(rows)
+            elif current:
+                glyphs.append(current)
+                current = []
+        self.assertTrue(glyphs, "no start time in its label")
+
+        def is_colon(glyph):
+            rows = sorted({r for column in glyph for r in column})
+            gaps = sum(1 for a, b in zip(rows, rows[1:]) if b > a + 1)
+            return len(glyph) <= 2 and gaps == 1
+
+        colons = sum(1 for g in glyphs if is_colon(g))
+        text = " ".join("colon" if is_colon(g) else f"{len(g)}px" for g in glyphs)
+        self.assertEqual(colons, 1, f"the start time's fields: {text}")
+        self.assertEqual(columns[-1], [], f"the start time runs into its label's edge: {text}")
 
 
 class TrialTest(WineTest, program_tests.TrialTest):
@@ -168,6 +273,289 @@ class TestOf30Test(WineTest, program_tests.TestOf30Test):
 
 class ClosingTest(WineTest, program_tests.ClosingTest):
     pass
+
+
+class FramedMainWindow(MainWindow):
+    """The main window wherever it lies: under metacity Wine's idea of the frame and metacity's
+    differ by the height of a title bar, which the tests of places judge under openbox."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.window = desktop.window(MAIN_TITLE)
+        e2e.wait_for("the main window's frame", lambda: self.window.outer() is not None)
+        self.seen = time.monotonic()
+        self.locate()
+
+
+def skips_task_bar(desktop, window):
+    state = desktop.run("xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False)
+    return "_NET_WM_STATE_SKIP_TASKBAR" in state
+
+
+def keys_window_shown(desktop):
+    """The keys window, which bears the application title too, but has an owner."""
+    return any(
+        w.title == program_tests.KEYS_TITLE and w.owner for w in desktop.program_windows()
+    )
+
+
+class OneButton:
+    """Checks on the program's one task-bar button, as Windows itself has the windows."""
+
+    def check_one_button(self, what):
+        windows = self.desktop.program_windows()
+        unowned = [w for w in windows if not w.owner]
+        self.assertEqual([w.title for w in unowned], [APPLICATION_TITLE], f"{what}: {windows}")
+        app = unowned[0]
+        self.assertNotIn("TOOLWINDOW", app.styles, what)
+        self.assertEqual(app.rect[:2], app.rect[2:], f"{what}: the application window is seen")
+        for w in windows:
+            if w is not app:
+                self.assertEqual(w.owner, app.hwnd, f"{what}: the owner of {w.title!r}")
+                self.assertNotIn("APPWINDOW", w.styles, f"{what}: {w.title!r}")
+        return app
+
+
+class TaskBarTest(OneButton, WineTest):
+    """Under a window manager: Wine's X11 driver gives the window manager's task bar the
+    application window alone, and a click on its entry brings the program forward."""
+
+    def check_entries(self, what):
+        d = self.desktop
+        app = self.check_one_button(what)
+        entries = [w.title() for w in d.all_windows() if not skips_task_bar(d, w)]
+        self.assertEqual(entries, [APPLICATION_TITLE], f"{what}: the task bar's entries")
+        return app
+
+    def test_one_button_from_start_to_exit_that_brings_the_windows_forward(self):
+        d = self.desktop
+        d.launch()
+        main = FramedMainWindow(d)
+        d.window(is_quotes_title)
+        d.activated(main.window)
+        self.check_entries("at start")
+
+        d.click(*main.at(*program_tests.KEYS_BUTTON))
+        e2e.wait_for("the keys window", lambda: keys_window_shown(d))
+        self.check_entries("with the keys window open")
+        d.click(*main.at(*program_tests.EMPTY_SPOT))
+        e2e.wait_for("the keys window to close", lambda: not keys_window_shown(d))
+
+        # A quick test of 30, with the delay after a choice off, ends in the results, which
+        # stand in for the hidden main window.
+        d.key(*program_tests.menu_keys(program_tests.DELAY))
+        time.sleep(program_tests.SETTLE)
+        d.key(*["4"] * 30)
+        for _ in range(10):
+            if program_tests.wait_for_or_none(lambda: d.shown(program_tests.RESULTS_TITLE), 3.0):
+                break
+            d.key("4")
+        results = d.window(program_tests.RESULTS_TITLE)
+        d.window_gone(program_tests.MAIN_TITLE)
+        self.check_entries("with the results standing in for the main window")
+        d.activated(results)
+        d.key("Return")  # Начать заново
+        main = FramedMainWindow(d)
+        d.activated(main.window)
+
+        # Another program covers the screen and takes the keyboard; the button brings the
+        # program's windows back in front of it, the keyboard to the main window.
+        cover = e2e._spawn(["wine", REPORT, "cover"], d.environment(), d._log("cover"))
+        self.addCleanup(e2e._stop, cover)
+        cover_window = d.window("cover")
+        d.activated(cover_window)
+        entry = next(w for w in d.all_windows() if d.is_application_window(w))
+        program = {w.wid for w in d.windows()} - {cover_window.wid}
+        d.activate(entry)  # what a click on the task bar's entry asks
+        time.sleep(program_tests.SETTLE)
+        self.assertEqual(d.active(), main.window.wid, "the keyboard after the button")
+        stacking = d.stacking()
+        self.assertGreater(
+            min(stacking.index(w) for w in program),
+            stacking.index(cover_window.wid),
+            "the program's windows in front of the other program",
+        )
+        t = main.trial(lambda: d.key("6"))
+        self.assertEqual((t.side, t.width), ("black", 2))
+
+        e2e._stop(cover)
+        d.window_gone("cover")
+
+        # Minimising the main window puts the whole program into its button, which brings it
+        # back: the main window alone would have no entry to come back through. (metacity lets
+        # no window that belongs to another be minimised, and Wine types an owned window as a
+        # dialog, whose maximising metacity takes away too.)
+        if d.wm_name == "metacity":
+            d.close(main.window)
+            self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
+            return
+        d.run("xdotool", "windowminimize", str(main.window.wid))
+        d.window_gone(MAIN_TITLE)
+        d.window_gone(is_quotes_title)
+        entries = [w.title() for w in d.all_windows() if not skips_task_bar(d, w)]
+        self.assertEqual(entries, [APPLICATION_TITLE], "the task bar's entries when minimised")
+        d.activate(entry)
+        main = FramedMainWindow(d)
+        d.window(is_quotes_title)
+        d.activated(main.window)
+        t = main.trial(lambda: d.key("4"))
+        self.assertEqual((t.side, t.width), ("white", 2))
+
+        # "Close" of the button's menu ends the program, as the main window's title bar does.
+        done = d.wine(REPORT, "close", APPLICATION_TITLE, display=True)
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+        self.assertEqual(d.wait_for_exit(program_tests.CLOSE_LIMIT), 0, d.program_output())
+
+
+class WineShellDesktop(WineDesktop):
+    """Wine's own desktop, with its task bar, in one window on the X server: Windows' idea of
+    the windows is all there is, read through the window report."""
+
+    SIZE = (960, 700)
+
+    def __init__(self, program, name):
+        super().__init__(program, name)
+        # The desktop every program of the prefix starts in, so that the window report sees the
+        # program's windows and task bar (a program started alone would get a desktop of its
+        # own, as every Wine desktop name has).
+        width, height = self.SIZE
+        for key, name, value in [
+            (r"HKCU\Software\Wine\Explorer", "Desktop", "shell"),
+            (r"HKCU\Software\Wine\Explorer\Desktops", "shell", f"{width}x{height}"),
+        ]:
+            self.wine("reg", "add", key, "/v", name, "/d", value, "/f")
+        self.settle_prefix()
+
+    def launch(self, extra_env=None, program=None):
+        width, height = self.SIZE
+        if self.program is not None:
+            e2e._stop(self.program)
+        self.program = e2e._spawn(
+            ["wine", "explorer", f"/desktop=shell,{width}x{height}", program or self.program_path],
+            {**self.environment(), **(extra_env or {})},
+            self._log("lumivex"),
+        )
+        self.program_started = e2e.time.monotonic()
+        return self.program
+
+    def desktop_window(self):
+        """The X window that holds Wine's desktop, once the window manager has framed it."""
+        return e2e.wait_for(
+            "Wine's desktop",
+            lambda: next(
+                (w for w in self.all_windows() if w.outer() and w.client()[2:] == self.SIZE),
+                None,
+            ),
+        )
+
+    def task_bar(self):
+        """The task bar's buttons, left to right, as (title, rect)."""
+        done = self.wine(REPORT, "taskbar", display=True)
+        buttons = []
+        for line in done.stdout.decode("utf-8", errors="replace").splitlines():
+            f = line.rstrip("\r").split("\t")
+            if len(f) >= 6:
+                buttons.append((f[5], tuple(int(v) for v in f[1:5])))
+        return buttons
+
+    def foreground(self):
+        return next((w.title for w in self.win32_windows() if w.foreground), None)
+
+
+class WineShellTest(OneButton, WineTest):
+    """Inside Wine's own desktop, whose task bar shows a button for each shown window without
+    an owner: the program has one, the keyboard is in the main window from the first second,
+    and the button brings the program back in front of another program."""
+
+    desktop_class = WineShellDesktop
+
+    def test_one_button_and_the_keyboard_from_the_first_second(self):
+        d = self.desktop
+        d.launch()
+        screen = d.desktop_window()
+        d.activated(screen)
+        ox, oy = screen.client()[:2]
+
+        def shown(matches):
+            return next((w for w in d.program_windows() if matches(w.title)), None)
+
+        main = e2e.wait_for("the main window", lambda: shown(lambda t: t == MAIN_TITLE))
+        e2e.wait_for("the quotations window", lambda: shown(is_quotes_title))
+        time.sleep(program_tests.SETTLE)
+        self.check_one_button("at start")
+        self.assertEqual(d.foreground(), MAIN_TITLE, "the window with the keyboard")
+        self.assertEqual([t for t, _ in d.task_bar()], [APPLICATION_TITLE], "the buttons")
+
+        # The card's outline gives the client area's origin below the menu bar.
+        x, y = ox + main.client[0], oy + main.client[1]
+        found = e2e.wait_for(
+            "the card's outline", lambda: d.shot().find(program_tests.SKY_BLUE, x, y, 480, 300)
+        )
+        card = (found[0] - program_tests.CARD[0] + program_tests.CARD_CENTRE[0],
+                found[1] - program_tests.CARD[1] + program_tests.CARD_CENTRE[1])
+        colours = {program_tests.WHITE: "white", program_tests.BLACK: "black"}
+        time.sleep(0.6)  # past the hide timer's first tick
+        d.key("4")
+        e2e.wait_for("the card to open", lambda: d.shot().pixel(*card) in colours, 10)
+
+        # Another program covers the desktop and takes the keyboard; the program's button
+        # brings its windows back in front, the keyboard to the main window.
+        cover = e2e._spawn(["wine", REPORT, "cover"], d.environment(), d._log("cover"))
+        self.addCleanup(e2e._stop, cover)
+        e2e.wait_for("the cover in front", lambda: d.foreground() == "cover")
+        buttons = d.task_bar()
+        self.assertEqual([t for t, _ in buttons], [APPLICATION_TITLE, "cover"], "the buttons")
+        left, top, right, bottom = buttons[0][1]
+        d.click(ox + (left + right) // 2, oy + (top + bottom) // 2)
+        e2e.wait_for("the main window in front", lambda: d.foreground() == MAIN_TITLE)
+        order = [w.title for w in d.win32_windows() if w.visible]
+        for w in d.program_windows():
+            if w.owner:
+                self.assertLess(order.index(w.title), order.index("cover"), f"{w.title!r}")
+        time.sleep(0.6)
+        d.key("6")
+        e2e.wait_for(
+            "the card to open again",
+            lambda: d.shot().pixel(*card) in colours,
+            10,
+        )
+
+
+class KeyboardTest(WineTest):
+    """The keyboard is in the main window from the first second, whatever the window manager
+    (CTest runs this under openbox and metacity): the quotations window, which appears a moment
+    after start-up and again when it is turned on, refuses the focus the window manager offers."""
+
+    def keyboard_in_main_window(self, main, name, key, side):
+        d = self.desktop
+        d.window(is_quotes_title)
+        time.sleep(program_tests.SETTLE)
+        self.assertEqual(d.active(), main.window.wid, f"the active window after {name}")
+        t = main.trial(lambda: d.key(key))
+        self.assertEqual((t.side, t.width), (side, 2), f"the card after {name}")
+
+    def test_the_keyboard_stays_in_the_main_window_when_the_quotations_appear(self):
+        d = self.desktop
+        d.launch()
+        main = FramedMainWindow(d)
+        main.settle()
+        self.keyboard_in_main_window(main, "start-up", "4", "white")
+        rows = [
+            ("Цитаты", lambda: d.click(*main.at(*program_tests.QUOTES_BUTTON)), "6", "black"),
+            (
+                "Показывать цитаты",
+                lambda: d.key(*program_tests.menu_keys(program_tests.SHOW_QUOTES)),
+                "4",
+                "white",
+            ),
+        ]
+        for name, toggle, key, side in rows:
+            with self.subTest(name):
+                toggle()  # off
+                d.window_gone(is_quotes_title)
+                time.sleep(program_tests.SETTLE)
+                toggle()  # on again
+                self.keyboard_in_main_window(main, f"{name} on again", key, side)
 
 
 def unpack(archive, folder):
@@ -183,6 +571,36 @@ SYSTEM_DLL = re.compile(
     r"ws2_32|wtsapi32|api-ms-win-[a-z0-9-]+)\.dll",
     re.IGNORECASE,
 )
+
+
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui")
+
+
+def ico_picture(path, size):
+    """The picture of one size in an icon file, as the file holds it (PNG here): icotool
+    extracts the first picture whatever it is asked for when they are PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = int.from_bytes(data[4:6], "little")
+    for i in range(count):
+        entry = data[6 + 16 * i : 22 + 16 * i]
+        if (entry[0] or 256) == size:
+            length = int.from_bytes(entry[8:12], "little")
+            offset = int.from_bytes(entry[12:16], "little")
+            return data[offset : offset + length]
+    raise AssertionError(f"no {size} px picture in {path}")
+
+
+def xpm_pixels(path):
+    """The RGBA bytes of one of the program's XPM pictures (one character a pixel)."""
+    with open(path, encoding="ascii") as f:
+        rows = re.findall(r'"([^"]*)"', f.read())
+    width, height, colours, _ = (int(v) for v in rows[0].split())
+    palette = {}
+    for entry in rows[1 : 1 + colours]:
+        value = entry[1:].split()[-1]
+        palette[entry[0]] = b"\0\0\0\0" if value == "None" else bytes.fromhex(value[1:]) + b"\xff"
+    return b"".join(palette[c] for row in rows[1 + colours : 1 + colours + height] for c in row)
 
 
 class PortableTest(unittest.TestCase):
@@ -217,6 +635,25 @@ class PortableTest(unittest.TestCase):
         self.assertEqual(
             sorted(int(s) for s in re.findall(r"--width=(\d+)", sizes.stdout)), [16, 32, 48, 256]
         )
+        # The small sizes are the pixel art drawn for them, pixel for pixel, not a smoothed
+        # downscale nor the 32 px art on a margin.
+        for size, art in [(16, "ProgramIcon16.xpm"), (32, "ProgramIcon.xpm"), (48, "ProgramIcon48.xpm")]:
+            with self.subTest(f"{size} px"):
+                png = os.path.join(self.work, f"{size}.png")
+                with open(png, "wb") as f:
+                    f.write(ico_picture(ico, size))
+                rgba = subprocess.run(
+                    ["convert", png, "-depth", "8", "rgba:-"], capture_output=True, check=True
+                ).stdout
+                wanted = xpm_pixels(os.path.join(ART, art))
+                self.assertEqual(len(rgba), len(wanted))
+                differ = [
+                    i // 4
+                    for i in range(0, len(wanted), 4)
+                    if rgba[i : i + 4] != wanted[i : i + 4]
+                    and (rgba[i + 3] != 0 or wanted[i + 3] != 0)
+                ]
+                self.assertEqual(differ[:5], [], f"pixels that differ from {art}")
         self.assertVersion(
             exe,
             [
