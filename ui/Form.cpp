@@ -1,7 +1,7 @@
 #include "ui/Form.h"
 
-#include "ui/Label.h"
 #include "ui/ProgramIcon.h"
+#include "ui/Style.h"
 #include "ui/TaskBar.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ Form::Form(const QString& name, QWidget* parent)
     setObjectName(name);
     client_->setObjectName(name + QStringLiteral("Client"));
     setCentralWidget(client_);
-    setBackground(Cream);
+    setBackground(*this, Cream);
     // Each window's own rather than the application's: with an application icon Qt would
     // convert the icon for the window system twice for each window it maps.
     setWindowIcon(ProgramIcon());
@@ -95,13 +95,6 @@ Form::Form(const QString& name, QWidget* parent)
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, watch);
-}
-
-void Form::setBackground(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
-    setAutoFillBackground(true);
 }
 
 void Form::present(Activation activation) {
@@ -137,15 +130,7 @@ void Form::refuseActivation() {
 #endif
 }
 
-void Form::layOutText() {
-    for (Label* label : findChildren<Label*>())
-        label->layOutText();
-}
-
 void Form::setVisible(bool visible) {
-    // Before the window is mapped, so that its first paint shows every label at its size.
-    if (visible)
-        layOutText();
     if (visible && !taskBarEntry_ && !isVisible())
         keepOutOfTaskBar(*this);
     QMainWindow::setVisible(visible);

@@ -326,7 +326,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
         if (i == 10) {
             // A card drawn in between takes its turn from the same generator.
             ChooseAndOpen(*form1, form1->Shape2);
-            QCOMPARE(form1->State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
+            QCOMPARE(program->Practice().State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
             form1->Timer2->fire();
         }
         QTest::mouseClick(form6->Label1, Qt::LeftButton);
