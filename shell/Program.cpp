@@ -48,7 +48,7 @@ void Program::Build() {
     hideLink_ = std::make_unique<TimerLink>(*form1_->Timer2);
     // The start time's label keeps its size: the time is fitted to it, field by whole field.
     auto timeOfDay = [label = form1_->Label13] {
-        return ui::FittedTimeOfDay(QLocale::system(), QTime::currentTime(), label->font(),
+        return ui::fittedTimeOfDay(QLocale::system(), QTime::currentTime(), label->font(),
                                    label->width())
             .toStdString();
     };

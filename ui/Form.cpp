@@ -30,7 +30,7 @@ constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
 /// Whether the window manager tells each window its frame (`_NET_FRAME_EXTENTS` among what it
 /// supports). One that does not (i3) frames a newly mapped window where the client asked to be,
 /// whatever the gravity; one that does puts the client there.
-bool FrameIsPublished() {
+bool frameIsPublished() {
 #ifdef LUMIVEX_XCB
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -82,7 +82,7 @@ Form::Form(const QString& name, QWidget* parent)
     setBackground(*this, Cream);
     // Each window's own rather than the application's: with an application icon Qt would
     // convert the icon for the window system twice for each window it maps.
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
     // A resolution change, a screen unplugged or a panel added can leave a window off the
     // screen that was on it.
     const auto watch = [this](QScreen* screen) {
@@ -356,7 +356,7 @@ bool Form::event(QEvent* event) {
                                         : outer.topLeft();
             // Qt maps the window at its client's place; where that becomes the frame's, the
             // frame's place is asked as the client's.
-            if (FrameIsPublished())
+            if (frameIsPublished())
                 placeFrameAt(place);
             else
                 setGeometry(QRect(place, size()));

@@ -355,7 +355,7 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     // Any second from just before the window was made to just after it, midnight included.
     const ui::Label* label = form1->Label13;
     auto longTime = [label](const QTime& t) {
-        return ui::FittedTimeOfDay(QLocale::system(), t, label->font(), label->width());
+        return ui::fittedTimeOfDay(QLocale::system(), t, label->font(), label->width());
     };
     const QTime first(before.hour(), before.minute(), before.second());
     QStringList accepted{longTime(after)};

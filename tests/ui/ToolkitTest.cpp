@@ -638,8 +638,8 @@ void ToolkitTest::longTimeOfDayHasNoZone_data() {
 void ToolkitTest::longTimeOfDayHasNoZone() {
     QFETCH(QString, locale);
     const QLocale l(locale);
-    QTEST(ui::LongTimeFormatWithoutZone(l), "format");
-    QTEST(ui::LongTimeOfDay(l, QTime(3, 9, 5)), "time");
+    QTEST(ui::longTimeFormatWithoutZone(l), "format");
+    QTEST(ui::longTimeOfDay(l, QTime(3, 9, 5)), "time");
 }
 
 void ToolkitTest::fittedTimeOfDayDropsWholeFields_data() {
@@ -679,7 +679,7 @@ void ToolkitTest::fittedTimeOfDayDropsWholeFields() {
     QFETCH(int, width);
     // The start time's font, whose stand-in the tests pin.
     const QFont font = ui::font(ui::Verdana, 11);
-    const QString text = ui::FittedTimeOfDay(QLocale(locale), time, font, width);
+    const QString text = ui::fittedTimeOfDay(QLocale(locale), time, font, width);
     QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= width, qPrintable(text));
     QTEST(text, "text");
 }
