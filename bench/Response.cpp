@@ -17,6 +17,7 @@
 #include "bench/Harness.h"
 #include "shell/Program.h"
 #include "shell/Unit1.h"
+#include "trials/Practice.h"
 #include "trials/Random.h"
 
 #include <QApplication>
@@ -37,8 +38,9 @@ const QColor Covered(192, 192, 192);
 
 class Trials {
 public:
-    Trials(TForm1& main, int trials, bool delay, unsigned seed)
+    Trials(TForm1& main, const ::trials::Practice& practice, int trials, bool delay, unsigned seed)
         : main_(main)
+        , practice_(practice)
         , trials_(trials)
         , delay_(delay)
         , random_(seed) {}
@@ -47,7 +49,7 @@ public:
 
     void painted(const QColor& fill, double at) {
         if (phase_ == Phase::Revealing && fill != Covered) {
-            const bool black = main_.State().CardIsBlack != 0;
+            const bool black = practice_.State().CardIsBlack != 0;
             if (fill != (black ? QColor(Qt::black) : QColor(Qt::white)))
                 fail("the card was painted in another colour than the one drawn");
             std::printf("response %s %.4f\n", inputName_, at - inputAt_);
@@ -95,7 +97,7 @@ private:
     }
 
     void choose() {
-        if (main_.State().InputLocked != 0)
+        if (practice_.State().InputLocked != 0)
             fail("input is still locked after the card was covered");
         const bool white = random_() % 2 == 0;
         const bool key = (trial_ + (second_ ? 1 : 0)) % 2 == 0;
@@ -121,6 +123,7 @@ private:
     }
 
     TForm1& main_;
+    const ::trials::Practice& practice_;
     const int trials_;
     const bool delay_;
     std::mt19937 random_;
@@ -169,7 +172,7 @@ int main(int argc, char** argv) {
     }
     bench::clock().start();
 
-    Trials run(main, trials, delay, seed);
+    Trials run(main, program.Practice(), trials, delay, seed);
     // Each completed paint pass that drew the card, with the fill it was drawn in.
     QColor paintedFill;
     app.watch(

@@ -48,7 +48,11 @@ for set in "${cpus[@]}"; do
     status=0
     (cd "$clone" && LUMIVEX_CACHE=$cache "${pin[@]}" bash .ci/run </dev/null >"$log" 2>&1) || status=$?
     took=$((SECONDS - started))
-    ((status == 0)) || { tail -40 "$log" >&2 && echo "$0: the test command failed ($status)" >&2 && exit 1; }
+    if ((status)); then
+        cp "$log" "${TMPDIR:-/tmp}/clean-clone-failed.log"
+        echo "$0: the test command failed ($status); its log is ${TMPDIR:-/tmp}/clean-clone-failed.log" >&2
+        exit 1
+    fi
     summary=$(grep -E '^[0-9]+% tests passed' "$log" | sed 's/^[0-9]*% tests passed, //' | paste -sd ';' -)
     cores=$([[ $set == all ]] && nproc || echo "$set" | tr ',' '\n' | wc -l)
     printf '| %s (%s) | %s | %d min %02d s | %s |\n' "$cores" "$set" \

@@ -19,7 +19,7 @@
 namespace {
 
 QImage art(int size) {
-    return ui::ProgramIconImage(size).convertToFormat(QImage::Format_ARGB32);
+    return ui::programIconImage(size).convertToFormat(QImage::Format_ARGB32);
 }
 
 bool writeTheme(const QString& theme, const QString& name, const QList<int>& sizes) {

@@ -34,13 +34,12 @@ TForm4::TForm4(QWidget* parent)
 
 void TForm4::CreateControls() {
     QWidget* c = client();
-    const QFont v = ui::font(ui::Verdana, 11);
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-
-    Label2 = new ui::Label(c, QStringLiteral("Label2"), QRect(8, 8, 202, 33));
-    Label2->setFont(ui::font(ui::Verdana, 13, true));
-    Label2->setWordWrap(true);
-    Label2->setText(QStringLiteral("Настройка используемых клавиш:"));
+    Label2 = ui::makeLabel(c, {.name = "Label2",
+                               .geometry = {8, 8, 202, 33},
+                               .text = QStringLiteral("Настройка используемых клавиш:"),
+                               .pixelSize = 13,
+                               .bold = true,
+                               .wrapped = true});
 
     auto image = [&](const char* name, const QRect& geometry, const char* const picture[]) {
         auto* i = new QLabel(c);
@@ -50,24 +49,32 @@ void TForm4::CreateControls() {
         i->setPixmap(QPixmap::fromImage(ui::pixelArt(picture)));
         return i;
     };
-    auto label = [&](const char* name, const QRect& geometry, const QString& caption,
-                     const QColor& colour = Qt::black) {
-        auto* l = new ui::Label(c, QString::fromLatin1(name), geometry);
-        l->setFont(v);
-        l->setColour(colour);
-        l->setAlignment(centred);
-        l->setText(caption);
-        return l;
+    const auto label = [c](const ui::LabelDesign& design) {
+        return ui::makeLabel(c, design);
     };
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     Image1 = image("Image1", QRect(32, 64, 41, 33), hand_left);
-    Label1 = label("Label1", QRect(8, 104, 89, 17), QStringLiteral("Белая карта"));
+    Label1 = label({.name = "Label1",
+                    .geometry = {8, 104, 89, 17},
+                    .text = QStringLiteral("Белая карта"),
+                    .alignment = centred});
     Image2 = image("Image2", QRect(144, 64, 41, 33), hand_right);
-    Label3 = label("Label3", QRect(120, 104, 89, 17), QStringLiteral("Чёрная карта"));
-    Label4 = label("Label4", QRect(8, 120, 97, 33), ui::fromUtf8(keys::DefaultWhiteKey), Qt::blue);
-    Label4->setWordWrap(true);
-    Label5 =
-        label("Label5", QRect(112, 120, 97, 33), ui::fromUtf8(keys::DefaultBlackKey), Qt::blue);
-    Label5->setWordWrap(true);
+    Label3 = label({.name = "Label3",
+                    .geometry = {120, 104, 89, 17},
+                    .text = QStringLiteral("Чёрная карта"),
+                    .alignment = centred});
+    Label4 = label({.name = "Label4",
+                    .geometry = {8, 120, 97, 33},
+                    .text = ui::fromUtf8(keys::DefaultWhiteKey),
+                    .colour = Qt::blue,
+                    .alignment = centred,
+                    .wrapped = true});
+    Label5 = label({.name = "Label5",
+                    .geometry = {112, 120, 97, 33},
+                    .text = ui::fromUtf8(keys::DefaultBlackKey),
+                    .colour = Qt::blue,
+                    .alignment = centred,
+                    .wrapped = true});
 
     Button1 =
         new ui::Button(c, QStringLiteral("Button1"), QRect(64, 178, 81, 17), QStringLiteral("OK"));

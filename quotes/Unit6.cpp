@@ -1,7 +1,6 @@
 #include "quotes/Unit6.h"
 
 #include "quotes/Quotations.h"
-#include "ui/Fonts.h"
 #include "ui/Utf8.h"
 
 #include <QCloseEvent>
@@ -29,10 +28,12 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
     refuseActivation();
     setFixedClientGeometry(QPoint(194, 432), QSize(473, 103));
 
-    Label1 = new ui::Label(client(), QStringLiteral("Label1"), QRect(8, 8, 457, 89));
-    Label1->setFont(ui::font(ui::Verdana, 13, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
+    Label1 = ui::makeLabel(client(), {.name = "Label1",
+                                      .geometry = {8, 8, 457, 89},
+                                      .pixelSize = 13,
+                                      .bold = true,
+                                      .alignment = Qt::AlignCenter,
+                                      .wrapped = true});
     Label1->setAccessibleCaption(
         QStringLiteral("Цитата"),
         QStringLiteral("Каждую минуту появляется новая цитата; щелчок показывает другую"));

@@ -32,12 +32,8 @@ TForm2::TForm2(trials::Practice& practice, ui::Form& mainWindow, QWidget* parent
 
 void TForm2::CreateControls() {
     QWidget* c = client();
-    auto label = [c](const char* name, const QRect& geometry, const QString& text, int pixelSize,
-                     bool bold = false) {
-        auto* l = new ui::Label(c, QString::fromLatin1(name), geometry);
-        l->setFont(ui::font(ui::Verdana, pixelSize, bold));
-        l->setText(text);
-        return l;
+    const auto label = [c](const ui::LabelDesign& design) {
+        return ui::makeLabel(c, design);
     };
     auto band = [c](const char* name, const QRect& geometry, const QColor& fill) {
         auto* s = new ui::Shape(c, QString::fromLatin1(name), geometry);
@@ -45,12 +41,19 @@ void TForm2::CreateControls() {
         return s;
     };
 
-    Label12 = label("Label12", {295, 0, 66, 28}, QStringLiteral("* в перевёр- нутом виде"), 9);
-    Label12->setColour(Qt::red);
-    Label12->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label12->setWordWrap(true);
-    Label12->hide();
-    Label1 = label("Label1", {8, 8, 153, 25}, QStringLiteral("Уровень интуиции:"), 14);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    Label12 = label({.name = "Label12",
+                     .geometry = {295, 0, 66, 28},
+                     .text = QStringLiteral("* в перевёр- нутом виде"),
+                     .pixelSize = 9,
+                     .colour = Qt::red,
+                     .alignment = right,
+                     .wrapped = true,
+                     .visible = false});
+    Label1 = label({.name = "Label1",
+                    .geometry = {8, 8, 153, 25},
+                    .text = QStringLiteral("Уровень интуиции:"),
+                    .pixelSize = 14});
 
     Shape1 = band("Shape1", {-10, 32, 470, 55}, QColor(250, 255, 250));
     Shape2 = band("Shape2", {-10, 86, 470, 73}, QColor(250, 250, 255));
@@ -62,31 +65,42 @@ void TForm2::CreateControls() {
     Shape6 = new ui::Shape(c, QStringLiteral("Shape6"), {320, 64, 25, 248});
     Shape6->setFill(QColor(154, 255, 154));
 
-    auto caption = [&](const char* name, int top, const QString& text, const QColor& background) {
-        auto* l = label(name, {24, top, 193, 25}, text, 14, true);
-        l->setBackground(background);
-        return l;
+    auto caption = [&](const char* name, int top, results::Level level, const QColor& background) {
+        return label({.name = name,
+                      .geometry = {24, top, 193, 25},
+                      .text = levelName(level),
+                      .pixelSize = 14,
+                      .bold = true,
+                      .background = background});
     };
-    Label2 = caption("Label2", 248, levelName(results::LevelLow), QColor(240, 240, 240));
-    Label3 = caption("Label3", 168, levelName(results::LevelMedium), QColor(255, 250, 250));
-    Label4 = caption("Label4", 96, levelName(results::LevelAboveAverage), QColor(250, 250, 255));
-    Label5 = caption("Label5", 40, levelName(results::LevelHigh), QColor(250, 255, 250));
+    Label2 = caption("Label2", 248, results::LevelLow, QColor(240, 240, 240));
+    Label3 = caption("Label3", 168, results::LevelMedium, QColor(255, 250, 250));
+    Label4 = caption("Label4", 96, results::LevelAboveAverage, QColor(250, 250, 255));
+    Label5 = caption("Label5", 40, results::LevelHigh, QColor(250, 255, 250));
 
-    Label6 = label("Label6", {160, 8, 145, 20},
-                   ui::fromUtf8(results::LevelText(results::LevelAboveAverage)), 14, true);
-    Label7 = label("Label7", {384, 1, 67, 16}, QStringLiteral("(20/30)"), 11);
-    Label7->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label6 = label({.name = "Label6",
+                    .geometry = {160, 8, 145, 20},
+                    .text = ui::fromUtf8(results::LevelText(results::LevelAboveAverage)),
+                    .pixelSize = 14,
+                    .bold = true});
+    Label7 = label({.name = "Label7",
+                    .geometry = {384, 1, 67, 16},
+                    .text = QStringLiteral("(20/30)"),
+                    .alignment = right});
 
     auto range = [&](const char* name, int top, const QString& text, bool bold) {
-        return label(name, {24, top, 193, 17}, text, 11, bold);
+        return label({.name = name, .geometry = {24, top, 193, 17}, .text = text, .bold = bold});
     };
     Label8 = range("Label8", 266, QStringLiteral("(50 - 63.33%)"), true);
     Label9 = range("Label9", 186, QStringLiteral("(63.33 - 76.67%)"), true);
     Label10 = range("Label10", 114, QStringLiteral("(76.67 - 90%)"), true);
     Label11 = range("Label11", 58, QStringLiteral("(90 - 100%)"), true);
-    Label13 = label("Label13", {376, 15, 75, 16}, QStringLiteral("[ 66.67% ]"), 11, true);
-    Label13->setColour(Qt::blue);
-    Label13->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label13 = label({.name = "Label13",
+                     .geometry = {376, 15, 75, 16},
+                     .text = QStringLiteral("[ 66.67% ]"),
+                     .bold = true,
+                     .colour = Qt::blue,
+                     .alignment = right});
     Label14 = range("Label14", 282, QStringLiteral("или (36.67 - 50%)"), false);
     Label15 = range("Label15", 202, QStringLiteral("или (23.33 - 36.67%)"), false);
     Label16 = range("Label16", 130, QStringLiteral("или (10 - 23.33%)"), false);

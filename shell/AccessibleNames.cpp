@@ -1,8 +1,7 @@
-// What a screen reader says for the controls of the main and About windows. Labels that show a
+// What a screen reader says for the controls of the main window. Labels that show a
 // value are called by what they show and the value together ("Правильных: 5"), since a label's
 // accessible name takes the place of its text.
 #include "shell/Unit1.h"
-#include "shell/Unit3.h"
 #include "trials/PracticeView.h"
 #include "ui/Accessible.h"
 
@@ -77,9 +76,4 @@ void TForm1::NameToggles() {
     };
     name(Button3, QStringLiteral("промежуточные результаты"));
     name(Button4, QStringLiteral("количество пройденных и оставшихся карт"));
-}
-
-void TForm3::NameControls() {
-    Button1->setAccessibleDescription(QStringLiteral("Закрыть окно «О программе»"));
-    Label6->setAccessibleDescription(QStringLiteral("Щелчок показывает, где обсуждают программу"));
 }

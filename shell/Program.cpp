@@ -5,6 +5,7 @@
 #include "results/Unit2.h"
 #include "shell/Announcer.h"
 #include "shell/DisplayStart.h"
+#include "shell/MainWindowLink.h"
 #include "shell/QuotesLink.h"
 #include "shell/TimerLink.h"
 #include "shell/Unit1.h"
@@ -37,19 +38,22 @@ Program::Program(trials::RandomSource& random)
 
 void Program::Build() {
     taskBar_ = std::make_unique<ui::TaskBar>(QStringLiteral("Lumivex"));
-    // The windows in their fixed order. The main window's creation ends in its FormCreate,
-    // which starts the practice run: the run and the timers' links are attached to it first.
+    // The windows in their fixed order, each with what it shows through. The main window's
+    // creation ends in its FormCreate, which starts the practice run: the run, built on the
+    // links to the window and its timers, is attached to it first.
     form1_ = std::make_unique<TForm1>();
+    form1Link_ = std::make_unique<MainWindowLink>(
+        *form1_, [this]() -> const trials::PracticeState& { return practice_->State(); });
     revealLink_ = std::make_unique<TimerLink>(*form1_->Timer1);
     hideLink_ = std::make_unique<TimerLink>(*form1_->Timer2);
     // The start time's label keeps its size: the time is fitted to it, field by whole field.
     auto timeOfDay = [label = form1_->Label13] {
-        return ui::FittedTimeOfDay(QLocale::system(), QTime::currentTime(), label->font(),
+        return ui::fittedTimeOfDay(QLocale::system(), QTime::currentTime(), label->font(),
                                    label->width())
             .toStdString();
     };
     // What the run shows is also said, to whoever listens through a screen reader.
-    announcer_ = std::make_unique<shell::Announcer>(form1_->View(), *form1_);
+    announcer_ = std::make_unique<shell::Announcer>(*form1Link_, *form1_);
     practice_ = std::make_unique<trials::Practice>(
         trials::Practice::Parts{announcer_->View(), *revealLink_, *hideLink_, random_, timeOfDay});
     form1_->AttachPractice(*practice_);

@@ -20,6 +20,7 @@ class TaskBar;
 namespace shell {
 
 class Announcer;
+class MainWindowLink;
 class QuotesLink;
 class TimerLink;
 
@@ -36,6 +37,8 @@ public:
 
     trials::RandomSource& Random() const { return random_; }
     trials::Practice& Practice() const { return *practice_; }
+    /// What the practice run shows on the main window through.
+    MainWindowLink& Form1Link() const { return *form1Link_; }
 
     TForm1& Form1() const { return *form1_; }
     TForm2& Form2() const { return *form2_; }
@@ -56,6 +59,7 @@ private:
     // Before the windows, which it owns on Windows: it goes after them.
     std::unique_ptr<ui::TaskBar> taskBar_;
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<MainWindowLink> form1Link_;
     std::unique_ptr<TimerLink> revealLink_;
     std::unique_ptr<TimerLink> hideLink_;
     std::unique_ptr<shell::Announcer> announcer_;

@@ -4,7 +4,6 @@
 #include "keys/TypedCharacter.h"
 #include "keys/Unit4.h"
 #include "quotes/Unit6.h"
-#include "results/Chance.h"
 #include "shell/Unit3.h"
 #include "shell/Version.h"
 #include "trials/PracticeTexts.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-const QColor Silver(192, 192, 192);
 const QColor SkyBlue(166, 202, 240);
 
 const QString StartHint = QStringLiteral(
@@ -46,14 +44,14 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     QWidget* c = client();
-    const QFont v = ui::font(ui::Verdana, 11);
 
-    Label16 = new ui::Label(c, QStringLiteral("Label16"), QRect(8, 0, 129, 33));
-    Label16->setFont(ui::font(ui::Verdana, 11, true));
-    Label16->setColour(Qt::red);
-    Label16->setWordWrap(true);
-    Label16->setText(QStringLiteral("30 минут прошли. На сегодня всё :)))"));
-    Label16->hide();
+    Label16 = ui::makeLabel(c, {.name = "Label16",
+                                .geometry = {8, 0, 129, 33},
+                                .text = QStringLiteral("30 минут прошли. На сегодня всё :)))"),
+                                .bold = true,
+                                .colour = Qt::red,
+                                .wrapped = true,
+                                .visible = false});
 
     Shape4 = new ui::Shape(c, QStringLiteral("Shape4"), QRect(200, 96, 105, 145));
     Shape4->setNoFill();
@@ -74,36 +72,55 @@ void TForm1::CreateControls() {
     Shape3->setFill(Qt::black);
     Shape3->setPen(SkyBlue, 1);
 
-    auto label = [&](const char* name, auto where, const QString& text,
-                     const QColor& colour = Qt::black) {
-        auto* l = new ui::Label(c, QString::fromLatin1(name), where);
-        l->setFont(v);
-        l->setColour(colour);
-        l->setText(text);
-        return l;
+    const auto label = [c](const ui::LabelDesign& design) {
+        return ui::makeLabel(c, design);
     };
-    Label1 = label("Label1", QPoint(208, 32), QStringLiteral("Правильных:"));
-    Label2 = label("Label2", QPoint(208, 16), QStringLiteral("Неправильных:"));
-    Label3 = label("Label3", QPoint(208, 48), QStringLiteral("Всего:"));
-    Label5 = label("Label5", QRect(312, 32, 41, 17), QStringLiteral("0"));
-    Label4 = label("Label4", QRect(312, 16, 41, 17), QStringLiteral("0"));
-    Label6 = label("Label6", QRect(312, 48, 145, 17), QStringLiteral("0   (осталось 30)"));
-    Label8 =
-        label("Label8", QRect(352, 32, 73, 17), QString::fromLatin1(trials::InitialPercentText));
-    Label7 = label("Label7", QPoint(208, 64), QStringLiteral("Подряд:"), Qt::red);
-    Label7->hide();
-    Label9 = label("Label9", QRect(312, 64, 41, 17), QStringLiteral("0"), Qt::red);
-    Label9->hide();
-    Label11 = label("Label11", QRect(344, 242, 125, 26),
-                    ui::fromUtf8(trials::ModeOf(trials::Test30).caption), Silver);
-    Label11->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    Label11->setWordWrap(true);
-    Label12 = label("Label12", QPoint(8, 8), QStringLiteral("Начало:"));
-    Label13 = label("Label13", QRect(58, 8, 33, 13), QString(), Qt::blue);
-    Label14 = label("Label14", QPoint(96, 8), QStringLiteral("Прошло минут:"));
-    Label15 = label("Label15", QRect(186, 8, 23, 13), QStringLiteral("0"), Qt::blue);
-    for (ui::Label* l : {Label12, Label13, Label14, Label15})
-        l->setToolTip(StartHint);
+    // A height of -1: the label fits its text.
+    Label1 = label(
+        {.name = "Label1", .geometry = {208, 32, -1, -1}, .text = QStringLiteral("Правильных:")});
+    Label2 = label(
+        {.name = "Label2", .geometry = {208, 16, -1, -1}, .text = QStringLiteral("Неправильных:")});
+    Label3 =
+        label({.name = "Label3", .geometry = {208, 48, -1, -1}, .text = QStringLiteral("Всего:")});
+    Label5 = label({.name = "Label5", .geometry = {312, 32, 41, 17}, .text = QStringLiteral("0")});
+    Label4 = label({.name = "Label4", .geometry = {312, 16, 41, 17}, .text = QStringLiteral("0")});
+    Label6 = label({.name = "Label6",
+                    .geometry = {312, 48, 145, 17},
+                    .text = QStringLiteral("0   (осталось 30)")});
+    Label8 = label({.name = "Label8",
+                    .geometry = {352, 32, 73, 17},
+                    .text = QString::fromLatin1(trials::InitialPercentText)});
+    Label7 = label({.name = "Label7",
+                    .geometry = {208, 64, -1, -1},
+                    .text = QStringLiteral("Подряд:"),
+                    .colour = Qt::red,
+                    .visible = false});
+    Label9 = label({.name = "Label9",
+                    .geometry = {312, 64, 41, 17},
+                    .text = QStringLiteral("0"),
+                    .colour = Qt::red,
+                    .visible = false});
+    Label11 = label({.name = "Label11",
+                     .geometry = {344, 242, 125, 26},
+                     .text = ui::fromUtf8(trials::ModeOf(trials::Test30).caption),
+                     .colour = Silver,
+                     .alignment = Qt::AlignRight | Qt::AlignBottom,
+                     .wrapped = true});
+    Label12 = label({.name = "Label12",
+                     .geometry = {8, 8, -1, -1},
+                     .text = QStringLiteral("Начало:"),
+                     .hint = StartHint});
+    Label13 = label(
+        {.name = "Label13", .geometry = {58, 8, 33, 13}, .colour = Qt::blue, .hint = StartHint});
+    Label14 = label({.name = "Label14",
+                     .geometry = {96, 8, -1, -1},
+                     .text = QStringLiteral("Прошло минут:"),
+                     .hint = StartHint});
+    Label15 = label({.name = "Label15",
+                     .geometry = {186, 8, 23, 13},
+                     .text = QStringLiteral("0"),
+                     .colour = Qt::blue,
+                     .hint = StartHint});
 
     auto button = [&](const char* name, const QRect& geometry, const QString& caption,
                       const QString& hint = QString()) {
@@ -330,33 +347,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void TForm1::SetTotalText(std::string_view text) {
-    Label6->setText(ui::fromUtf8(text));
-}
-void TForm1::SetWrongCountText(std::string_view text) {
-    Label4->setText(ui::fromUtf8(text));
-}
-void TForm1::SetRightCountText(std::string_view text) {
-    Label5->setText(ui::fromUtf8(text));
-}
-void TForm1::SetPercentText(std::string_view text) {
-    Label8->setText(ui::fromUtf8(text));
-    // The share changes with every reveal and restart, and the chance of the score with it.
-    Label8->setHint(ui::fromUtf8(results::ChanceText(State().RightCount, State().CardCount)));
-}
-void TForm1::SetStreakText(std::string_view text) {
-    Label9->setText(ui::fromUtf8(text));
-}
-
-void TForm1::ShowStreak(bool visible) {
-    Label7->setVisible(visible);
-    Label9->setVisible(visible);
-}
-
-void TForm1::SetModeCaption(std::string_view text) {
-    Label11->setText(ui::fromUtf8(text));
-}
-
 ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
     for (const auto& [itemMode, item] : modeItems_) {
         if (itemMode == mode)
@@ -365,49 +355,11 @@ ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
     return nullptr;
 }
 
-void TForm1::CheckModeItem(trials::Mode mode) {
-    ui::MenuItem* checked = ModeItem(mode);
-    if (!checked)
-        return;
-    // The new mark first, so that the radio group never passes through an empty state.
-    checked->setCheckMark(true);
-    for (const auto& [itemMode, item] : modeItems_) {
-        if (item != checked)
-            item->setCheckMark(false);
-    }
-}
-
-void TForm1::SetCardColour(trials::CardColour colour) {
-    switch (colour) {
-    case trials::CardColour::Covered:
-        Shape1->setFill(Silver);
-        break;
-    case trials::CardColour::White:
-        Shape1->setFill(Qt::white);
-        break;
-    case trials::CardColour::Black:
-        Shape1->setFill(Qt::black);
-        break;
-    }
-    NameCard();
-}
-
 void TForm1::MoveSelectionFrame(int left) {
     Shape4->move(left, Shape4->y());
     NameFrame();
 }
-void TForm1::SetFrameWidth(int width) {
-    Shape4->setPenWidth(width);
-}
+
 void TForm1::FocusWhiteButton() {
     Button1->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::EndOfTest() {
-    hide();
-    emit testEnded();
-}
-
-void TForm1::ShowStartTime(std::string_view text) {
-    Label13->setText(ui::fromUtf8(text));
 }

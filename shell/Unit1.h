@@ -17,18 +17,19 @@ class TForm4;
 class TForm6;
 
 /// The main window: the card, the two targets, the counters, the practice clock and the buttons.
-/// It shows the practice run and passes every input to it.
-class TForm1 : public ui::Form, private trials::PracticeView {
+/// It passes every input to the practice run, which shows itself here through
+/// shell::MainWindowLink.
+class TForm1 : public ui::Form {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    /// What the practice run shows here; start-up hands it to the run it builds.
-    trials::PracticeView& View() { return *this; }
-    /// The practice run this window shows and passes its input to, attached before `FormCreate`.
+    /// The covered card's fill, which the mode caption shares.
+    static inline const QColor Silver{192, 192, 192};
+
+    /// The practice run this window passes its input to, attached before `FormCreate`.
     void AttachPractice(trials::Practice& practice) { practice_ = &practice; }
-    const trials::PracticeState& State() const { return practice_->State(); }
     /// The About window, which "О программе" opens.
     void AttachAbout(TForm3& form) { about_ = &form; }
     /// The keys window, which "Клавиши" opens and whose keys choose a side when typed here.
@@ -37,6 +38,17 @@ public:
     void AttachQuotes(TForm6& form) { quotes_ = &form; }
     /// The item of "Настройки" that selects `mode`; none for a value that names no mode.
     ui::MenuItem* ModeItem(trials::Mode mode) const;
+    /// The mode items N8, N9 and N91, each with the mode it selects.
+    const std::vector<std::pair<trials::Mode, ui::MenuItem*>>& ModeItems() const {
+        return modeItems_;
+    }
+
+    /// Moves the red frame so that its left edge is at `left`.
+    void MoveSelectionFrame(int left);
+    void FocusWhiteButton();
+    // What assistive technology calls the card and the frame, named anew as they change.
+    void NameCard();
+    void NameFrame();
 
     // Controls, in painting order.
     ui::Label* Label16;
@@ -127,34 +139,15 @@ private:
     void CreateMenu();
     void BindEvents();
     static void ToggleGroup(ui::Button* button, std::initializer_list<QWidget*> group);
-    // What assistive technology calls the controls (AccessibleNames.cpp); the card, the frame
-    // and the two toggles are named anew as they change.
+    // What assistive technology calls the controls (AccessibleNames.cpp); the two toggles are
+    // named anew as they change.
     void NameControls();
-    void NameCard();
-    void NameFrame();
     void NameToggles();
-
-    // PracticeView
-    void SetTotalText(std::string_view text) override;
-    void SetWrongCountText(std::string_view text) override;
-    void SetRightCountText(std::string_view text) override;
-    void SetPercentText(std::string_view text) override;
-    void SetStreakText(std::string_view text) override;
-    void ShowStreak(bool visible) override;
-    void SetModeCaption(std::string_view text) override;
-    void CheckModeItem(trials::Mode mode) override;
-    void SetCardColour(trials::CardColour colour) override;
-    void MoveSelectionFrame(int left) override;
-    void SetFrameWidth(int width) override;
-    void FocusWhiteButton() override;
-    void EndOfTest() override;
-    void ShowStartTime(std::string_view text) override;
 
     // The practice run and the other windows, once start-up has created them.
     trials::Practice* practice_ = nullptr;
     TForm3* about_ = nullptr;
     TForm4* keys_ = nullptr;
     TForm6* quotes_ = nullptr;
-    // The mode items N8, N9 and N91, each with the mode it selects.
     std::vector<std::pair<trials::Mode, ui::MenuItem*>> modeItems_;
 };

@@ -29,6 +29,6 @@ public slots:
 
 private:
     void CreateControls();
-    /// What assistive technology says of the controls beyond their texts (AccessibleNames.cpp).
+    /// What assistive technology says of the controls beyond their texts.
     void NameControls();
 };

@@ -124,7 +124,7 @@ bool Take(const Picture& picture, const QString& file) {
     auto program = StartProgram(2026);
     // A start at ten o'clock, so the pictures do not change with the time they are taken.
     ui::Label* startTime = program->Form1().Label13;
-    startTime->setText(ui::FittedTimeOfDay(QLocale::system(), QTime(10, 0), startTime->font(),
+    startTime->setText(ui::fittedTimeOfDay(QLocale::system(), QTime(10, 0), startTime->font(),
                                            startTime->width()));
     const Windows windows = picture.pose(*program);
     if (!Settle(windows)) {

@@ -13,8 +13,8 @@ enum class CardColour { Covered, White, Black };
 inline constexpr int WhiteFrameLeft = 200;
 inline constexpr int BlackFrameLeft = 320;
 
-/// Everything the practice logic shows. The main window implements it; the logic touches
-/// no control otherwise. Texts are UTF-8 and last only for the call.
+/// Everything the practice logic shows. An adapter over the main window's controls implements
+/// it; the logic touches no control otherwise. Texts are UTF-8 and last only for the call.
 class PracticeView {
 public:
     virtual ~PracticeView() = default;

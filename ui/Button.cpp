@@ -1,14 +1,15 @@
 #include "ui/Button.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 #include <QVariant>
 
 namespace ui {
 
 namespace {
 
-// The window's control that last received the focus, kept on the window. It is only compared
-// with a button, never used, so a control gone since then does no harm.
+// The window's button that last received the focus, kept on the window; it clears itself when
+// that button goes, so that a new one made in its place is not taken for it.
 const char* const CurrentControl = "ui_currentControl";
 
 } // namespace
@@ -27,10 +28,9 @@ void Button::focusInEvent(QFocusEvent* event) {
     // The reason alone cannot tell: a focus set while the window was inactive arrives with the
     // activation's reason, and the menu bar gives the keyboard back with a reason of its own.
     QWidget* w = window();
-    const auto* current = reinterpret_cast<const void*>(w->property(CurrentControl).toULongLong());
-    if (current == this)
+    if (w->property(CurrentControl).value<QPointer<Button>>() == this)
         return;
-    w->setProperty(CurrentControl, QVariant::fromValue(reinterpret_cast<qulonglong>(this)));
+    w->setProperty(CurrentControl, QVariant::fromValue(QPointer<Button>(this)));
     emit entered();
 }
 

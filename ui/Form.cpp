@@ -1,8 +1,8 @@
 #include "ui/Form.h"
 
 #include "ui/ActivateNow.h"
-#include "ui/Label.h"
 #include "ui/ProgramIcon.h"
+#include "ui/Style.h"
 #include "ui/TaskBar.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
 /// Whether the window manager tells each window its frame (`_NET_FRAME_EXTENTS` among what it
 /// supports). One that does not (i3) frames a newly mapped window where the client asked to be,
 /// whatever the gravity; one that does puts the client there.
-bool FrameIsPublished() {
+bool frameIsPublished() {
 #ifdef LUMIVEX_XCB
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -80,10 +80,10 @@ Form::Form(const QString& name, QWidget* parent)
     setObjectName(name);
     client_->setObjectName(name + QStringLiteral("Client"));
     setCentralWidget(client_);
-    setBackground(Cream);
+    setBackground(*this, Cream);
     // Each window's own rather than the application's: with an application icon Qt would
     // convert the icon for the window system twice for each window it maps.
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
     // A resolution change, a screen unplugged or a panel added can leave a window off the
     // screen that was on it.
     const auto watch = [this](QScreen* screen) {
@@ -96,13 +96,6 @@ Form::Form(const QString& name, QWidget* parent)
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, watch);
-}
-
-void Form::setBackground(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
-    setAutoFillBackground(true);
 }
 
 void Form::present(Activation activation) {
@@ -138,15 +131,7 @@ void Form::refuseActivation() {
 #endif
 }
 
-void Form::layOutText() {
-    for (Label* label : findChildren<Label*>())
-        label->layOutText();
-}
-
 void Form::setVisible(bool visible) {
-    // Before the window is mapped, so that its first paint shows every label at its size.
-    if (visible)
-        layOutText();
     if (visible && !taskBarEntry_ && !isVisible())
         keepOutOfTaskBar(*this);
     QMainWindow::setVisible(visible);
@@ -372,7 +357,7 @@ bool Form::event(QEvent* event) {
                                         : outer.topLeft();
             // Qt maps the window at its client's place; where that becomes the frame's, the
             // frame's place is asked as the client's.
-            if (FrameIsPublished())
+            if (frameIsPublished())
                 placeFrameAt(place);
             else
                 setGeometry(QRect(place, size()));

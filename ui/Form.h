@@ -46,8 +46,6 @@ public:
     /// taller than designed, this one's place moves down as far as it must not to cover it.
     void setBelow(Form& above);
 
-    void setBackground(const QColor& colour);
-
     /// Whether showing a window hands it the keyboard.
     enum class Activation { Take, Keep };
 
@@ -70,10 +68,6 @@ public:
     /// Applies the small-screen rule again for an available area that changed: a shown window
     /// that the area would leave partly outside moves just enough to lie inside.
     void keepInside(const QRect& area);
-
-    /// Fits the labels that wait for the window to be shown (ui::Label), as showing does; for
-    /// whoever needs their sizes before.
-    void layOutText();
 
     void setVisible(bool visible) override;
 

@@ -39,7 +39,7 @@ QImage enlarge(const QImage& source, int scale) {
 
 } // namespace
 
-QIcon ProgramIcon() {
+QIcon programIcon() {
     // Built once and shared by every window.
     static const QIcon icon = [] {
         QIcon built;
@@ -54,7 +54,7 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-QImage ProgramIconImage(int size) {
+QImage programIconImage(int size) {
     // The largest art that the size is a whole multiple of; else the largest that fits, on a
     // margin.
     const Art* chosen = nullptr;

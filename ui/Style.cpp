@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QWidget>
 
 namespace ui {
 
@@ -88,6 +89,13 @@ public:
 
 QStyle* style() {
     return new Style;
+}
+
+void setBackground(QWidget& widget, const QColor& colour) {
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, colour);
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
 }
 
 } // namespace ui

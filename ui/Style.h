@@ -1,6 +1,8 @@
 #pragma once
 
+class QColor;
 class QStyle;
+class QWidget;
 
 namespace ui {
 
@@ -9,5 +11,8 @@ namespace ui {
 /// which makes QImageReader load every image-format plugin at start-up; the button only appears
 /// once the window is too narrow for the menu.
 QStyle* style();
+
+/// An opaque background of `colour` for `widget`, which would otherwise show its parent's.
+void setBackground(QWidget& widget, const QColor& colour);
 
 } // namespace ui

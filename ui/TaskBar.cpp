@@ -37,7 +37,7 @@ class ApplicationWindow : public QWindow {
 public:
     explicit ApplicationWindow(const QString& title) {
         setTitle(title);
-        setIcon(ProgramIcon());
+        setIcon(programIcon());
         // A caption and a system menu make a window the task bar offers to restore and close;
         // without a sizing border Windows lets it have no size.
         setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -15,7 +15,7 @@ struct Piece {
 };
 
 /// Splits a time format into quoted literals (quotes included) and the text between them.
-std::vector<Piece> SplitFormat(const QString& format) {
+std::vector<Piece> splitFormat(const QString& format) {
     std::vector<Piece> pieces;
     QString current;
     bool quoted = false;
@@ -45,7 +45,7 @@ std::vector<Piece> SplitFormat(const QString& format) {
 }
 
 /// Drops a pair of brackets with nothing but spaces inside, which framed the zone.
-void RemoveEmptyBrackets(QString& text) {
+void removeEmptyBrackets(QString& text) {
     for (const auto& [open, close] : {std::pair{u'(', u')'}, std::pair{u'[', u']'}}) {
         for (qsizetype i = text.indexOf(open); i != -1; i = text.indexOf(open, i + 1)) {
             qsizetype j = i + 1;
@@ -57,7 +57,7 @@ void RemoveEmptyBrackets(QString& text) {
     }
 }
 
-bool IsSeparator(QChar c) {
+bool isSeparator(QChar c) {
     return c.isSpace() || c == u',';
 }
 
@@ -68,7 +68,7 @@ struct Token {
     QChar field; // the pattern letter, lower case; null for literal text
 };
 
-std::vector<Token> Tokenize(const QString& format) {
+std::vector<Token> tokenize(const QString& format) {
     std::vector<Token> tokens;
     auto literal = [&](const QString& text) {
         if (!tokens.empty() && tokens.back().field.isNull())
@@ -76,7 +76,7 @@ std::vector<Token> Tokenize(const QString& format) {
         else
             tokens.push_back({text, QChar()});
     };
-    for (const Piece& p : SplitFormat(format)) {
+    for (const Piece& p : splitFormat(format)) {
         if (p.quoted) {
             literal(p.text);
             continue;
@@ -104,37 +104,37 @@ std::vector<Token> Tokenize(const QString& format) {
     return tokens;
 }
 
-qsizetype FindField(const std::vector<Token>& tokens, QChar field) {
+qsizetype findField(const std::vector<Token>& tokens, QChar field) {
     for (size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].field == field)
             return qsizetype(i);
     return -1;
 }
 
-QString Join(const std::vector<Token>& tokens) {
+QString join(const std::vector<Token>& tokens) {
     QString format;
     for (const Token& t : tokens)
         format += t.text;
     return format;
 }
 
-bool HasLetter(const Token& t) {
+bool hasLetter(const Token& t) {
     return std::any_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isLetter(); });
 }
 
 /// `format` without its seconds and milliseconds. Where the fields carry words ("16 h 35 min
 /// 39 s") each goes with the word after it; otherwise with the separator before it ("16:35:39").
-QString WithoutSeconds(const QString& format) {
-    std::vector<Token> tokens = Tokenize(format);
+QString withoutSeconds(const QString& format) {
+    std::vector<Token> tokens = tokenize(format);
     for (const QChar field : {u'z', u's'}) {
-        const qsizetype i = FindField(tokens, field);
+        const qsizetype i = findField(tokens, field);
         if (i == -1)
             continue;
         const bool literalBefore = i > 0 && tokens[i - 1].field.isNull();
         const bool literalAfter = i + 1 < qsizetype(tokens.size()) && tokens[i + 1].field.isNull();
         qsizetype first = i;
         qsizetype last = i;
-        if (literalBefore && HasLetter(tokens[i - 1]) && literalAfter) {
+        if (literalBefore && hasLetter(tokens[i - 1]) && literalAfter) {
             last = i + 1;
             // The space that led up to the field goes with it.
             QString& before = tokens[i - 1].text;
@@ -147,14 +147,14 @@ QString WithoutSeconds(const QString& format) {
         }
         tokens.erase(tokens.begin() + first, tokens.begin() + last + 1);
     }
-    return Join(tokens);
+    return join(tokens);
 }
 
 /// The 24-hour hours and minutes with the separator `format` puts between them.
-QString HoursAndMinutes(const QString& format) {
-    const std::vector<Token> tokens = Tokenize(format);
-    const qsizetype hour = FindField(tokens, u'h');
-    const qsizetype minute = FindField(tokens, u'm');
+QString hoursAndMinutes(const QString& format) {
+    const std::vector<Token> tokens = tokenize(format);
+    const qsizetype hour = findField(tokens, u'h');
+    const qsizetype minute = findField(tokens, u'm');
     // Words between them ("16 h 35", "16시 35분") would lose their minute's word; a colon reads
     // in every script.
     QString separator = QStringLiteral(":");
@@ -169,18 +169,18 @@ QString HoursAndMinutes(const QString& format) {
 
 } // namespace
 
-QString LongTimeFormatWithoutZone(const QLocale& locale) {
-    std::vector<Piece> pieces = SplitFormat(locale.timeFormat(QLocale::LongFormat));
+QString longTimeFormatWithoutZone(const QLocale& locale) {
+    std::vector<Piece> pieces = splitFormat(locale.timeFormat(QLocale::LongFormat));
     for (Piece& p : pieces) {
         if (p.quoted)
             continue;
         p.text.remove(u't');
-        RemoveEmptyBrackets(p.text);
+        removeEmptyBrackets(p.text);
     }
     // Separators that stood between the zone and the time are left at an end.
     while (!pieces.empty() && !pieces.front().quoted) {
         QString& t = pieces.front().text;
-        while (!t.isEmpty() && IsSeparator(t.front()))
+        while (!t.isEmpty() && isSeparator(t.front()))
             t.remove(0, 1);
         if (!pieces.front().text.isEmpty())
             break;
@@ -188,7 +188,7 @@ QString LongTimeFormatWithoutZone(const QLocale& locale) {
     }
     while (!pieces.empty() && !pieces.back().quoted) {
         QString& t = pieces.back().text;
-        while (!t.isEmpty() && IsSeparator(t.back()))
+        while (!t.isEmpty() && isSeparator(t.back()))
             t.chop(1);
         if (!pieces.back().text.isEmpty())
             break;
@@ -200,16 +200,16 @@ QString LongTimeFormatWithoutZone(const QLocale& locale) {
     return format;
 }
 
-QString LongTimeOfDay(const QLocale& locale, const QTime& time) {
-    return locale.toString(time, LongTimeFormatWithoutZone(locale));
+QString longTimeOfDay(const QLocale& locale, const QTime& time) {
+    return locale.toString(time, longTimeFormatWithoutZone(locale));
 }
 
-QString FittedTimeOfDay(const QLocale& locale, const QTime& time, const QFont& font, int width) {
+QString fittedTimeOfDay(const QLocale& locale, const QTime& time, const QFont& font, int width) {
     const QFontMetrics metrics(font);
-    const QString longFormat = LongTimeFormatWithoutZone(locale);
+    const QString longFormat = longTimeFormatWithoutZone(locale);
     QString text;
     for (const QString& format :
-         {longFormat, WithoutSeconds(longFormat), HoursAndMinutes(longFormat)}) {
+         {longFormat, withoutSeconds(longFormat), hoursAndMinutes(longFormat)}) {
         text = locale.toString(time, format);
         if (metrics.horizontalAdvance(text) <= width)
             break;

@@ -36,7 +36,7 @@ private slots:
 
 private:
     void checkCounts() {
-        const auto& s = form1->State();
+        const auto& s = program->Practice().State();
         QCOMPARE(s.RightCount + s.WrongCount, s.CardCount);
         QCOMPARE(form1->Label5->text(), QString::number(s.RightCount));
         QCOMPARE(form1->Label4->text(), QString::number(s.WrongCount));
@@ -118,7 +118,7 @@ void HostileInputTest::everyGeneralCategoryTypedAsAKey() {
     type(text);
     QCOMPARE(form1->Timer1->isEnabled(), assigned);
     PlayOut(*form1);
-    QCOMPARE(form1->State().CardCount, assigned ? 1 : 0);
+    QCOMPARE(program->Practice().State().CardCount, assigned ? 1 : 0);
     checkCounts();
 }
 
@@ -184,7 +184,7 @@ void HostileInputTest::autoRepeatBursts() {
     QSignalSpy ended(form1, &TForm1::testEnded);
     if (!delay)
         form1->N11->trigger();
-    SelectMode(*form1, trials::Mode(mode));
+    SelectMode(*program, trials::Mode(mode));
     if (target != "main") {
         openKeysWindow(*form1, *form4);
         QTest::mouseClick(form4->findChild<QWidget*>(target), Qt::LeftButton);
@@ -212,11 +212,11 @@ void HostileInputTest::autoRepeatBursts() {
                  text.isEmpty() || text == "\x1b" ? Prompt : text);
         QTest::mouseClick(form4->Button1, Qt::LeftButton);
     }
-    QTEST(form1->State().CardCount, "cards");
+    QTEST(program->Practice().State().CardCount, "cards");
     QTEST(int(ended.count()), "ends");
     QTEST(form4->WhiteKey(), "white");
     QTEST(form4->BlackKey(), "black");
-    QCOMPARE(form1->State().InputLocked, 0);
+    QCOMPARE(program->Practice().State().InputLocked, 0);
     checkCounts();
 }
 
@@ -265,8 +265,8 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
     if (phase.contains("shown"))
         form1->Timer1->fire();
     form1->Button1->setFocus(Qt::OtherFocusReason);
-    const int before = form1->State().CardCount;
-    const int choseBefore = form1->State().ChoseWhite;
+    const int before = program->Practice().State().CardCount;
+    const int choseBefore = program->Practice().State().ChoseWhite;
     const bool pending = form1->Timer1->isEnabled();
 
     int side = 1;
@@ -293,13 +293,13 @@ void HostileInputTest::inputWhileACardWaitsIsShownOrIsCovered() {
         QFAIL("unknown input");
     }
     QCOMPARE(form1->Timer1->isEnabled(), accepted || pending);
-    QCOMPARE(form1->State().ChoseWhite, accepted ? side : choseBefore);
+    QCOMPARE(program->Practice().State().ChoseWhite, accepted ? side : choseBefore);
 
     // Whatever came in, one pending choice makes one card and a refused one none.
     PlayOut(*form1);
-    QCOMPARE(form1->State().CardCount, before + (accepted || pending ? 1 : 0));
+    QCOMPARE(program->Practice().State().CardCount, before + (accepted || pending ? 1 : 0));
     QCOMPARE(int(ended.count()), lastCard ? 1 : 0);
-    QCOMPARE(form1->State().InputLocked, 0);
+    QCOMPARE(program->Practice().State().InputLocked, 0);
     checkCounts();
 }
 
@@ -337,8 +337,8 @@ void HostileInputTest::windowsClosedInAnyOrder() {
     form1->Timer2->fire();
     form6->Timer1->fire();
     QCoreApplication::processEvents();
-    QCOMPARE(form1->State().CardCount, 1);
-    QCOMPARE(form1->State().InputLocked, 0);
+    QCOMPARE(program->Practice().State().CardCount, 1);
+    QCOMPARE(program->Practice().State().InputLocked, 0);
     QVERIFY(!form1->Timer1->isEnabled());
     QVERIFY(!form1->Timer2->isEnabled());
     checkCounts();
@@ -371,7 +371,7 @@ void HostileInputTest::windowsClosedInAnyOrderAtTheEndOfATest() {
     }
     // Closing the results window started a new test in the main window, which alone is left.
     QVERIFY(form1->isVisible());
-    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(program->Practice().State().CardCount, 0);
     QCOMPARE(closed.count(), 0);
     QVERIFY(form1->close());
     QCOMPARE(closed.count(), 1);
@@ -445,7 +445,7 @@ void HostileInputTest::aLongHostileMixInTheKeysWindowLeavesValidKeys() {
         QVERIFY2(!form1->Timer1->isEnabled(), qPrintable(QString::number(step)));
     }
     qInfo("%d steps of hostile input in the keys window, left by OK %d times", events, leftByOk);
-    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(program->Practice().State().CardCount, 0);
 }
 
 QTEST_MAIN(HostileInputTest)

@@ -30,14 +30,14 @@ void KeyDispatchTest::dispatchChoosesForNoCodePointButTheKeys() {
         const QString text = textOf(cp);
         keys::DispatchKey(text, *form4, program->Practice());
         if (form1->Timer1->isEnabled()) {
-            chosen << text + (form1->State().ChoseWhite ? " white" : " black");
+            chosen << text + (program->Practice().State().ChoseWhite ? " white" : " black");
             form1->Timer1->setEnabled(false);
         }
     }
     QCOMPARE(chosen, QStringList({"4 white", "6 black"}));
     for (int category = QChar::Mark_NonSpacing; category <= QChar::Symbol_Other; ++category)
         QVERIFY2(seen[category], qPrintable(QString::number(category)));
-    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(program->Practice().State().CardCount, 0);
 }
 
 void KeyDispatchTest::dispatchComparesTheTypedTextExactly_data() {
@@ -79,7 +79,7 @@ void KeyDispatchTest::dispatchComparesTheTypedTextExactly() {
     keys::DispatchKey(typed, *form4, program->Practice());
     QCOMPARE(form1->Timer1->isEnabled(), side >= 0);
     if (side >= 0)
-        QCOMPARE(form1->State().ChoseWhite, side);
+        QCOMPARE(program->Practice().State().ChoseWhite, side);
 }
 
 QTEST_MAIN(KeyDispatchTest)

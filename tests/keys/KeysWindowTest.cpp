@@ -50,7 +50,7 @@ void KeysWindowTest::keysWindowOpensAsDesigned() {
 }
 
 void KeysWindowTest::keysWindowLabelsFollowTheLayoutTable_data() {
-    const int centred = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     addLabelRows({
         {.name = "Label2",
          .geometry = QRect(8, 8, 202, 33),
@@ -243,7 +243,7 @@ void KeysWindowTest::keysWindowEdgeCases() {
     QTEST(form4->isVisible(), "stillOpen");
     // Whatever is typed in the keys window chooses nothing in the main window.
     QVERIFY(!form1->Timer1->isEnabled());
-    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(program->Practice().State().CardCount, 0);
 }
 
 void KeysWindowTest::typedCharactersChoose_data() {
@@ -305,25 +305,25 @@ void KeysWindowTest::typedCharactersChoose() {
     QCOMPARE(form1->Timer1->isEnabled(), side >= 0);
     if (side < 0)
         return;
-    QCOMPARE(form1->State().ChoseWhite, side);
+    QCOMPARE(program->Practice().State().ChoseWhite, side);
     QCOMPARE(form1->Shape4->x(), side == 1 ? 200 : 320);
     form1->Timer1->fire();
-    QCOMPARE(form1->State().CardCount, 1);
+    QCOMPARE(program->Practice().State().CardCount, 1);
 }
 
 void KeysWindowTest::aKeyChoiceIsRefusedWhileInputIsLocked() {
     type("4");
     form1->Timer1->fire();
-    QCOMPARE(form1->State().InputLocked, 1);
+    QCOMPARE(program->Practice().State().InputLocked, 1);
     type("6");
     QVERIFY(!form1->Timer1->isEnabled());
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
     QCOMPARE(form1->Shape4->x(), 200);
     form1->Timer2->fire();
-    QCOMPARE(form1->State().InputLocked, 0);
+    QCOMPARE(program->Practice().State().InputLocked, 0);
     type("6");
     QVERIFY(form1->Timer1->isEnabled());
-    QCOMPARE(form1->State().ChoseWhite, 0);
+    QCOMPARE(program->Practice().State().ChoseWhite, 0);
 }
 
 void KeysWindowTest::keysWindowDoesNotBlockTheMainWindow() {
@@ -332,9 +332,9 @@ void KeysWindowTest::keysWindowDoesNotBlockTheMainWindow() {
     // Typed into the main window while the keys window stays open behind the pointer.
     typeKeyInto(form1, Qt::Key_6, "6");
     QVERIFY(form1->Timer1->isEnabled());
-    QCOMPARE(form1->State().ChoseWhite, 0);
+    QCOMPARE(program->Practice().State().ChoseWhite, 0);
     QTest::mouseClick(form1->Shape2, Qt::LeftButton);
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
     QVERIFY(form4->isVisible());
 }
 
@@ -366,11 +366,11 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
     for (int i = 0; i < 30; ++i) {
         type(i % 3 ? QStringLiteral("ф") : QStringLiteral("Z"));
         QVERIFY(form1->Timer1->isEnabled());
-        QCOMPARE(form1->State().ChoseWhite, i % 3 ? 1 : 0);
+        QCOMPARE(program->Practice().State().ChoseWhite, i % 3 ? 1 : 0);
         TickTrialTimers(*form1);
     }
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(form1->State().CardCount, 30);
+    QCOMPARE(program->Practice().State().CardCount, 30);
     QVERIFY(!form1->isVisible());
     // The results take the keyboard, and Enter starts the next test.
     QVERIFY(QTest::qWaitForWindowActive(form2));
@@ -379,7 +379,7 @@ void KeysWindowTest::aWholeTestWithTheKeyboardAlone() {
     QVERIFY(QTest::qWaitForWindowActive(form1));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     type("ф");
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
 }
 
 QTEST_MAIN(KeysWindowTest)

@@ -357,7 +357,7 @@ void QuotesTest::quotationsUseTheProgramsGenerator() {
         if (i == 10) {
             // A card drawn in between takes its turn from the same generator.
             ChooseAndOpen(*form1, form1->Shape2);
-            QCOMPARE(form1->State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
+            QCOMPARE(program->Practice().State().CardIsBlack, reference.Draw(2) == 0 ? 0 : 1);
             form1->Timer2->fire();
         }
         QTest::mouseClick(form6->Label1, Qt::LeftButton);
@@ -386,7 +386,7 @@ void QuotesTest::startTimeIsSetOnceAtStartUp() {
     // Any second from just before the window was made to just after it, midnight included.
     const ui::Label* label = form1->Label13;
     auto longTime = [label](const QTime& t) {
-        return ui::FittedTimeOfDay(QLocale::system(), t, label->font(), label->width());
+        return ui::fittedTimeOfDay(QLocale::system(), t, label->font(), label->width());
     };
     const QTime first(before.hour(), before.minute(), before.second());
     QStringList accepted{longTime(after)};

@@ -54,7 +54,7 @@ void ResultsWindowTest::windowStartsHiddenAsDesigned() {
 }
 
 void ResultsWindowTest::labelsFollowTheLayoutTable_data() {
-    const int right = Qt::AlignRight | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     addLabelRows({
         {.name = "Label12",
          .geometry = QRect(295, 0, 66, 28),
@@ -250,9 +250,9 @@ void ResultsWindowTest::aFinishedTestShowsItsAssessment() {
     QFETCH(int, rights);
     QFETCH(int, top);
     QFETCH(int, height);
-    SelectMode(*form1, trials::Mode(mode));
+    SelectMode(*program, trials::Mode(mode));
     PlayTest(*program, rights);
-    QCOMPARE(form1->State().RightCount, rights);
+    QCOMPARE(program->Practice().State().RightCount, rights);
     QVERIFY(!form1->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QTEST(form2->Label7->text(), "score");
@@ -286,7 +286,7 @@ void ResultsWindowTest::theScoreAndLevelHintTheChanceOfTheScore() {
     QFETCH(int, mode);
     QFETCH(int, rights);
     QFETCH(QString, hint);
-    SelectMode(*form1, trials::Mode(mode));
+    SelectMode(*program, trials::Mode(mode));
     PlayTest(*program, rights);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     for (const char* name : {"Label7", "Label6", "Label13"})
@@ -324,7 +324,7 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow_data() {
 void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QFETCH(int, mode);
     QFETCH(bool, byClosing);
-    SelectMode(*form1, trials::Mode(mode));
+    SelectMode(*program, trials::Mode(mode));
     PlayTest(*program, 17);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     if (byClosing)
@@ -337,14 +337,14 @@ void ResultsWindowTest::startingAgainReturnsToAZeroedMainWindow() {
     QCOMPARE(mainText("Label5"), QStringLiteral("0"));
     QCOMPARE(mainText("Label4"), QStringLiteral("0"));
     QCOMPARE(mainText("Label8"), QStringLiteral("[ 0% ]"));
-    QCOMPARE(form1->State().CardCount, 0);
-    QCOMPARE(form1->State().Mode, mode);
+    QCOMPARE(program->Practice().State().CardCount, 0);
+    QCOMPARE(program->Practice().State().Mode, mode);
     QTEST(mainText("Label11"), "caption");
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     // The keys work at once.
     QTest::keyClick(form1->Button1, Qt::Key_4, Qt::NoModifier);
     QVERIFY(form1->Timer1->isEnabled());
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
 }
 
 void ResultsWindowTest::everyShowingAssessesAfresh() {
@@ -368,7 +368,7 @@ void ResultsWindowTest::showingOutsideATestChangesNothing() {
     PlayTest(*program, 25);
     QVERIFY(QTest::qWaitForWindowActive(form2));
     QTest::mouseClick(form2->Button1, Qt::LeftButton);
-    SelectMode(*form1, trials::Training);
+    SelectMode(*program, trials::Training);
     PlayTrial(*form1, form1->Button2);
     const QImage before = form2->client()->grab().toImage();
     form2->show();
@@ -378,12 +378,12 @@ void ResultsWindowTest::showingOutsideATestChangesNothing() {
 
 void ResultsWindowTest::trainingNeverShowsTheResults() {
     QSignalSpy ended(form1, &TForm1::testEnded);
-    SelectMode(*form1, trials::Training);
+    SelectMode(*program, trials::Training);
     for (int card = 0; card < 150; ++card) {
         PlayTrial(*form1, card % 2 ? static_cast<QWidget*>(form1->Shape2) : form1->Button2);
         QVERIFY(!form2->isVisible());
     }
-    QCOMPARE(form1->State().CardCount, 150);
+    QCOMPARE(program->Practice().State().CardCount, 150);
     QCOMPARE(mainText("Label6"), QStringLiteral("150"));
     QVERIFY(form1->isVisible());
     QCOMPARE(ended.count(), 0);

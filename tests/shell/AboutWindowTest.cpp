@@ -156,7 +156,7 @@ void AboutWindowTest::menuItemShowsTheWindowModeless() {
     QVERIFY(!QApplication::activeModalWidget());
     // The main window goes on taking choices while the About window is open.
     ChooseAndOpen(*form1, form1->Shape2);
-    QCOMPARE(form1->State().CardCount, 1);
+    QCOMPARE(program->Practice().State().CardCount, 1);
     QVERIFY(form1->isVisible());
     QVERIFY(form3->isVisible());
 }

@@ -297,9 +297,10 @@ void AccessibilityTest::theKeyboardAloneRunsATestAndEveryStopIsAnnounced() {
         else
             press("Space");
         form1->Timer1->fire();
-        rights += form1->State().LastCorrect;
-        QCOMPARE(nameOf(form1->Shape1), form1->State().CardIsBlack ? OpenBlack : OpenWhite);
-        QCOMPARE(form1->State().ChoseWhite, int(white));
+        rights += program->Practice().State().LastCorrect;
+        QCOMPARE(nameOf(form1->Shape1),
+                 program->Practice().State().CardIsBlack ? OpenBlack : OpenWhite);
+        QCOMPARE(program->Practice().State().ChoseWhite, int(white));
         QCOMPARE(nameOf(form1->Label5), QStringLiteral("Правильных: %1").arg(rights));
         QCOMPARE(nameOf(form1->Label4), QStringLiteral("Неправильных: %1").arg(card - rights));
         form1->Timer2->fire();

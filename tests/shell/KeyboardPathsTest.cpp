@@ -40,7 +40,7 @@ private:
     }
     /// Plays the whole test, the last choice made with Tab and Space on "-".
     void playTestEndingOnMinus() {
-        const int length = trials::TestLength(form1->State().CurrentMode());
+        const int length = trials::TestLength(program->Practice().State().CurrentMode());
         for (int card = 1; card < length; ++card)
             trialByKey(true);
         QTest::keyClick(form1->Button1, Qt::Key_Tab);
@@ -66,12 +66,12 @@ private:
         QCOMPARE(focus->object(), focused);
         QVERIFY(focus->state().focused);
         QVERIFY(!focus->text(QAccessible::Name).isEmpty());
-        const int cards = form1->State().CardCount;
+        const int cards = program->Practice().State().CardCount;
         typeKeyInto(QApplication::activeWindow(), Qt::Key_4, "4");
         QVERIFY(form1->Timer1->isEnabled());
         form1->Timer1->fire();
-        QCOMPARE(form1->State().CardCount, cards + 1);
-        QCOMPARE(form1->State().ChoseWhite, 1);
+        QCOMPARE(program->Practice().State().CardCount, cards + 1);
+        QCOMPARE(program->Practice().State().ChoseWhite, 1);
         QCOMPARE(form1->Shape4->x(), trials::WhiteFrameLeft);
         form1->Timer2->fire();
     }
@@ -208,7 +208,7 @@ void KeyboardPathsTest::startingAgainPutsTheFrameWithTheFocusOnPlus() {
     QCOMPARE(form1->Shape4->x(), trials::WhiteFrameLeft);
     QTest::keyClick(form1->Button1, Qt::Key_Space);
     form1->Timer1->fire();
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
     QCOMPARE(form1->Shape4->x(), trials::WhiteFrameLeft);
 }
 
@@ -242,12 +242,12 @@ void KeyboardPathsTest::aCharacterTypedWithAltIsNoKey() {
         trialByKey(false);
     }
     const int frame = form1->Shape4->x();
-    const int choseWhite = form1->State().ChoseWhite;
+    const int choseWhite = program->Practice().State().ChoseWhite;
     QWidget* target = window == "keys" ? static_cast<QWidget*>(form4) : form1;
     typeKeyInto(target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!form1->Timer1->isEnabled());
     QCOMPARE(form1->Shape4->x(), frame);
-    QCOMPARE(form1->State().ChoseWhite, choseWhite);
+    QCOMPARE(program->Practice().State().ChoseWhite, choseWhite);
     QCOMPARE(form4->WhiteKey(), QStringLiteral("4"));
     QCOMPARE(form4->BlackKey(), QStringLiteral("6"));
 }
@@ -278,7 +278,7 @@ void KeyboardPathsTest::keysQueuedAcrossTheEndOfATestCountNoCardMore() {
     // when its cover ends the test and hides the window.
     typeKeyInto(form1, Qt::Key_4, "4");
     form1->Timer1->fire();
-    QCOMPARE(form1->State().InputLocked, 1);
+    QCOMPARE(program->Practice().State().InputLocked, 1);
     const auto [k, text] = keyOf(input.section(' ', 0, 0));
     for (int i = 0; i < 5; ++i) {
         // Where the window system delivers them: the focused "+", which passes on what it
@@ -293,7 +293,7 @@ void KeyboardPathsTest::keysQueuedAcrossTheEndOfATestCountNoCardMore() {
     QCoreApplication::processEvents();
     form1->Timer1->fire();
     form1->Timer2->fire();
-    QCOMPARE(form1->State().CardCount, length);
+    QCOMPARE(program->Practice().State().CardCount, length);
     QCOMPARE(form1->Label6->text(), QStringLiteral("%1   (осталось 0)").arg(length));
     QCOMPARE(ended.count(), 1);
     QVERIFY(!form1->Timer1->isEnabled());

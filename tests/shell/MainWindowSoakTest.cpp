@@ -27,7 +27,7 @@ void MainWindowSoakTest::tenThousandRevealsKeepTheProcessMemoryFlat() {
     constexpr long HeapMargin = 160L << 10;
 
     form1->N8->trigger();
-    QCOMPARE(form1->State().Mode, trials::Training);
+    QCOMPARE(program->Practice().State().Mode, trials::Training);
 
     int trials = 0;
     auto trial = [&] {
@@ -68,7 +68,7 @@ void MainWindowSoakTest::tenThousandRevealsKeepTheProcessMemoryFlat() {
     QCoreApplication::processEvents();
     const memory::Snapshot after;
 
-    const auto& s = form1->State();
+    const auto& s = program->Practice().State();
     QCOMPARE(s.CardCount, Reveals);
     QCOMPARE(s.RightCount + s.WrongCount, Reveals);
     QCOMPARE(form1->Label6->text(), QString::number(Reveals));

@@ -1,3 +1,4 @@
+#include "shell/MainWindowLink.h"
 #include "shell/Program.h"
 #include "shell/Unit1.h"
 #include "shell/Version.h"
@@ -71,7 +72,7 @@ void MainWindowTest::windowOpensAsDesigned() {
     QCOMPARE(form1->Timer1->interval(), 1);
     QCOMPARE(form1->Timer2->interval(), 500);
     QVERIFY(!form1->Label13->text().isEmpty());
-    QCOMPARE(form1->State().Mode, 1);
+    QCOMPARE(program->Practice().State().Mode, 1);
     // The first cover, half a second after start-up, changes nothing visible.
     const QImage before = form1->grab().toImage();
     form1->Timer2->fire();
@@ -228,21 +229,21 @@ void MainWindowTest::anyMouseButtonOnATargetChooses() {
     form1->Shape4->move(260, 96);
     QTest::mouseClick(form1->findChild<QWidget*>(target), button);
     QTEST(form1->Shape4->x(), "frame");
-    QTEST(form1->State().ChoseWhite, "choseWhite");
+    QTEST(program->Practice().State().ChoseWhite, "choseWhite");
     QVERIFY(form1->Timer1->isEnabled());
     form1->Timer1->fire();
-    QCOMPARE(form1->State().CardCount, 1);
+    QCOMPARE(program->Practice().State().CardCount, 1);
 }
 
 void MainWindowTest::plusAndMinusChoose() {
     QTest::mouseClick(form1->Button2, Qt::LeftButton);
     QCOMPARE(form1->Shape4->x(), 320);
-    QCOMPARE(form1->State().ChoseWhite, 0);
+    QCOMPARE(program->Practice().State().ChoseWhite, 0);
     QTest::mouseClick(form1->Button1, Qt::LeftButton);
     QCOMPARE(form1->Shape4->x(), 200);
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
     form1->Timer1->fire();
-    QCOMPARE(form1->State().CardCount, 1);
+    QCOMPARE(program->Practice().State().CardCount, 1);
 }
 
 void MainWindowTest::spaceAndEnterPressTheFocusedButton_data() {
@@ -257,21 +258,22 @@ void MainWindowTest::spaceAndEnterPressTheFocusedButton() {
     form1->Button2->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form1->Button2, key);
     QVERIFY(form1->Timer1->isEnabled());
-    QCOMPARE(form1->State().ChoseWhite, 0);
+    QCOMPARE(program->Practice().State().ChoseWhite, 0);
     TickTrialTimers(*form1);
     form1->Button3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form1->Button3, key);
     QCOMPARE(form1->Button3->text(), QStringLiteral("+"));
     QCOMPARE(QApplication::focusWidget(), form1->Button1);
     QTest::keyClick(form1->Button1, key);
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
 }
 
 void MainWindowTest::aTrialOpensAndCoversTheCard() {
     QTest::mouseClick(form1->Shape2, Qt::LeftButton);
     QCOMPARE(form1->Shape1->fill(), Silver);
     form1->Timer1->fire();
-    const QColor card = form1->State().CardIsBlack ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor card =
+        program->Practice().State().CardIsBlack ? QColor(Qt::black) : QColor(Qt::white);
     QCOMPARE(form1->Shape1->fill(), card);
     QCOMPARE(form1->Shape4->penWidth(), 2);
     const QImage open = form1->client()->grab().toImage();
@@ -285,7 +287,7 @@ void MainWindowTest::aTrialOpensAndCoversTheCard() {
     QCOMPARE(form1->Shape1->fill(), Silver);
     QCOMPARE(form1->Shape4->penWidth(), 1);
     QCOMPARE(form1->client()->grab().toImage().pixelColor(90, 130), Silver);
-    QCOMPARE(form1->State().InputLocked, 0);
+    QCOMPARE(program->Practice().State().InputLocked, 0);
 }
 
 void MainWindowTest::clicksWhileACardIsOpenAreRefused() {
@@ -298,15 +300,15 @@ void MainWindowTest::clicksWhileACardIsOpenAreRefused() {
     // The "-" button takes the focus, which moves the frame, but its click chooses nothing.
     QTest::mouseClick(form1->Button2, Qt::LeftButton);
     QCOMPARE(form1->Shape4->x(), 320);
-    QCOMPARE(form1->State().ChoseWhite, 1);
+    QCOMPARE(program->Practice().State().ChoseWhite, 1);
     QVERIFY(!form1->Timer1->isEnabled());
     form1->Timer2->fire();
-    QCOMPARE(form1->State().CardCount, 1);
+    QCOMPARE(program->Practice().State().CardCount, 1);
     // With the delay off and the card covered again, clicks are accepted again.
     form1->N11->trigger();
     QTest::mouseClick(form1->Shape3, Qt::LeftButton);
     ChooseAndOpen(*form1, form1->Shape3);
-    QCOMPARE(form1->State().CardCount, 2);
+    QCOMPARE(program->Practice().State().CardCount, 2);
 }
 
 void MainWindowTest::tabbingMovesTheFrameWithoutChoosing() {
@@ -327,7 +329,7 @@ void MainWindowTest::tabbingMovesTheFrameWithoutChoosing() {
     QCOMPARE(form1->Shape4->x(), 200);
     QTest::keyClick(form1->Button1, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form1->Button8);
-    QCOMPARE(form1->State().CardCount, 0);
+    QCOMPARE(program->Practice().State().CardCount, 0);
 }
 
 void MainWindowTest::theFrameKeepsTheLastChoiceWhenTheWindowIsActivatedAgain() {
@@ -357,7 +359,7 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     QCOMPARE(mainText("Label6"), QStringLiteral("45"));
     form1->N9->trigger();
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
-    QCOMPARE(form1->State().Mode, 0);
+    QCOMPARE(program->Practice().State().Mode, 0);
     QCOMPARE(mainText("Label11"), QStringLiteral("Тренировка (неогр. кол-во карт)"));
     QCOMPARE(mainText("Label6"), QStringLiteral("45"));
     form1->N8->trigger();
@@ -368,7 +370,7 @@ void MainWindowTest::modeItemsMoveTheMarkOnlyWhenAccepted() {
     QCOMPARE(mainText("Label11"), QStringLiteral("Проверка (100 карт)"));
     // A mode outside the three has no item: the mark stays where it is.
     for (std::int32_t mode : {-1, 3, INT32_MAX})
-        form1->View().CheckModeItem(trials::Mode(mode));
+        program->Form1Link().CheckModeItem(trials::Mode(mode));
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
 }
 
@@ -377,12 +379,12 @@ void MainWindowTest::delayItemFlipsItsMarkAndTheOption() {
     QVERIFY(!form1->N11->isChecked());
     QVERIFY(!program->Practice().DelayAfterChoice());
     ChooseAndOpen(*form1, form1->Shape2);
-    QCOMPARE(form1->State().InputLocked, 0);
+    QCOMPARE(program->Practice().State().InputLocked, 0);
     form1->N11->trigger();
     QVERIFY(form1->N11->isChecked());
     QVERIFY(program->Practice().DelayAfterChoice());
     ChooseAndOpen(*form1, form1->Shape2);
-    QCOMPARE(form1->State().InputLocked, 1);
+    QCOMPARE(program->Practice().State().InputLocked, 1);
 }
 
 void MainWindowTest::groupTogglesKeepValuesCurrent_data() {
@@ -408,7 +410,7 @@ void MainWindowTest::groupTogglesKeepValuesCurrent() {
     QCOMPARE(toggle->text(), QStringLiteral("-"));
     for (const QString& name : group)
         QVERIFY(form1->findChild<QWidget*>(name)->isVisible());
-    const auto& s = form1->State();
+    const auto& s = program->Practice().State();
     QCOMPARE(mainText("Label6"), QStringLiteral("3   (осталось 27)"));
     QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
     QCOMPARE(mainText("Label4"), QString::number(s.WrongCount));
@@ -502,7 +504,7 @@ void MainWindowTest::aWholeTestWithTheMouseHidesTheWindowOnce() {
     form1->Timer2->fire();
     QCOMPARE(ended.count(), 1);
     QVERIFY(!form1->isVisible());
-    const auto& s = form1->State();
+    const auto& s = program->Practice().State();
     QCOMPARE(s.CardCount, 30);
     QCOMPARE(s.RightCount + s.WrongCount, 30);
     QCOMPARE(mainText("Label5"), QString::number(s.RightCount));
@@ -517,8 +519,8 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
     const QList<QWidget*> others{form1->Button3, form1->Button4, form1->Button7, form1->Button8};
     const QList<ui::MenuItem*> items{form1->N8, form1->N9, form1->N91, form1->N11};
     for (int step = 0; step < 10000; ++step) {
-        const int before = form1->State().CardCount;
-        const int length = trials::TestLength(form1->State().CurrentMode());
+        const int before = program->Practice().State().CardCount;
+        const int length = trials::TestLength(program->Practice().State().CurrentMode());
         const bool endsAtCover = form1->Timer2->isEnabled() && length != 0 && before >= length;
         const int action = rng.bounded(100);
         const auto button = rng.bounded(2) ? Qt::LeftButton : Qt::RightButton;
@@ -543,7 +545,7 @@ void MainWindowTest::anyInputInAnyOrderKeepsTheCountsAndTextsRight() {
             form1->Button7Click();
         }
 
-        const auto& s = form1->State();
+        const auto& s = program->Practice().State();
         QCOMPARE(s.CardCount, s.RightCount + s.WrongCount);
         QVERIFY(s.CardCount >= before || s.CardCount == 0);
         QVERIFY(s.CardCount - before <= 1);

@@ -103,7 +103,7 @@ void SpokenTest::eachCardIsSaidAsItOpens() {
 }
 
 void SpokenTest::theLastCardIsSaidWithTheResultsInTheirWindow() {
-    const int length = trials::TestLength(form1->State().CurrentMode());
+    const int length = trials::TestLength(program->Practice().State().CurrentMode());
     for (int card = 1; card < length; ++card)
         PlayTrial(*form1, form1->Button1);
     const QString beforeLast = announcer().LastSaidInMain();
@@ -116,7 +116,7 @@ void SpokenTest::theLastCardIsSaidWithTheResultsInTheirWindow() {
     const QString card =
         white ? QStringLiteral("Белая. Угадали.") : QStringLiteral("Белая. Не угадали.");
     QCOMPARE(announcer().LastSaidInResults(),
-             card + QLatin1Char(' ') + shell::ResultsWords(form1->State()));
+             card + QLatin1Char(' ') + shell::ResultsWords(program->Practice().State()));
 }
 
 void SpokenTest::startingAgainSaysSoInTheMainWindow() {

@@ -436,7 +436,7 @@ void WholeProgramMixTest::activateSomeWindow() {
 }
 
 void WholeProgramMixTest::compareWithModel() {
-    const trials::PracticeState& s = form1->State();
+    const trials::PracticeState& s = program->Practice().State();
     const TrialModel::Record& r = model->record();
     QCOMPARE(s.Mode, r.Mode);
     QCOMPARE(s.RightCount, r.RightCount);

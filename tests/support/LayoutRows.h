@@ -36,26 +36,9 @@ inline void checkButton(const QPushButton& button, const QString& caption) {
     QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
 }
 
-/// A row of a window's layout table for one label: where it stands and how it shows its text. A
-/// width of -1 in `geometry`: the label fits its text; a height of -1 alone: it keeps its width
-/// and takes the height its text needs there. A null `text` is a text left to us, checked only
-/// for being there.
-struct LabelRow {
-    const char* name = "";
-    QRect geometry = {};
-    QString text = {};
-    int pixelSize = 11;
-    bool bold = false;
-    bool italic = false;
-    QColor colour = Qt::black;
-    /// None: the label is transparent.
-    QColor background = {};
-    int alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool wrapped = false;
-    /// Shown with its window.
-    bool visible = true;
-    QString hint = {};
-};
+/// A row of a window's layout table for one label, in the shape the windows' designs give it
+/// (ui::LabelDesign). A null `text` is a text left to us, checked only for being there.
+using LabelRow = ui::LabelDesign;
 Q_DECLARE_METATYPE(LabelRow)
 
 /// The data of a layout test: one case for each row.
@@ -89,12 +72,12 @@ inline void checkLabelRow(const ui::Form& form) {
         QVERIFY(!label->text().isEmpty());
     else
         QCOMPARE(label->text(), row.text);
-    QCOMPARE(label->font().family(), ui::font(ui::Verdana, 11).family());
+    QCOMPARE(label->font().family(), ui::font(row.family, 11).family());
     QCOMPARE(label->font().pixelSize(), row.pixelSize);
     QCOMPARE(label->font().bold(), row.bold);
     QCOMPARE(label->font().italic(), row.italic);
     QCOMPARE(label->colour(), row.colour);
-    QCOMPARE(int(label->alignment()), row.alignment);
+    QCOMPARE(label->alignment(), row.alignment);
     QCOMPARE(label->wordWrap(), row.wrapped);
     QCOMPARE(label->isVisibleTo(&form), row.visible);
     QCOMPARE(label->toolTip(), row.hint);

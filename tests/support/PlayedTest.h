@@ -2,6 +2,7 @@
 
 #include "shell/Unit1.h"
 #include "tests/support/StartedProgram.h"
+#include "trials/Practice.h"
 #include "trials/PracticeState.h"
 
 #include <QtTest>
@@ -25,12 +26,12 @@ inline void PlayOut(TForm1& form1) {
         TickTrialTimers(form1);
 }
 
-/// Chooses `mode` by its menu item.
-inline void SelectMode(TForm1& form1, trials::Mode mode) {
-    ui::MenuItem* item = form1.ModeItem(mode);
+/// Chooses `mode` by its menu item of the main window.
+inline void SelectMode(StartedProgram& program, trials::Mode mode) {
+    ui::MenuItem* item = program.Form1().ModeItem(mode);
     QVERIFY2(item, "a mode of the table has an item in the menu");
     item->trigger();
-    QCOMPARE(form1.State().CurrentMode(), mode);
+    QCOMPARE(program.Practice().State().CurrentMode(), mode);
 }
 
 /// One whole trial: chooses with a click on `target`, then ticks both trial timers.
@@ -44,7 +45,7 @@ inline void PlayTrial(TForm1& form1, QWidget* target) {
 /// tells beforehand what it will draw.
 inline void PlayTest(StartedProgram& program, int rights) {
     TForm1& form1 = program.Form1();
-    const int length = trials::TestLength(form1.State().CurrentMode());
+    const int length = trials::TestLength(program.Practice().State().CurrentMode());
     for (int card = 0; card < length; ++card) {
         const bool white = program.NextCardIsWhite();
         const bool right = card < rights;

@@ -5,14 +5,18 @@
 #include "ui/MenuItem.h"
 #include "ui/PixelArt.h"
 #include "ui/Shape.h"
+#include "ui/Style.h"
 #include "ui/TimeOfDay.h"
 #include "ui/Timer.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 namespace {
 // The program's pictures, decoded both ways below.
@@ -23,6 +27,30 @@ namespace {
 #include "ui/ProgramIcon48.xpm"
 const char* const broken_xpm[] = {"2 1 1 1", "a c #102030", "ab"};
 const char* const two_per_pixel_xpm[] = {"1 1 1 2", "aa c None", "aa"};
+
+// How a label is changed behind ui::Label's back, and where it stands meanwhile.
+enum { TextThroughQLabel, TextThroughConnection, FontThroughQLabel };
+enum { ShownLabel, HiddenLabel, HiddenWindow };
+
+/// Runs `seen` whenever its parent receives an event of `type`, before the parent handles it.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* parent, QEvent::Type type, std::function<void()> seen)
+        : QObject(parent)
+        , type_(type)
+        , seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == type_)
+            seen_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
 } // namespace
 
 class ToolkitTest : public QObject {
@@ -39,6 +67,9 @@ private slots:
     void shapeReportsTheReleaseOfAnyButton();
     void labelSizing();
     void labelOnAHiddenFormFitsOnceShown();
+    void labelOnAHiddenFormIsFittedBeforeItsFirstPaint();
+    void labelFollowsChangesMadeThroughQLabel_data();
+    void labelFollowsChangesMadeThroughQLabel();
     void pixelArtDecodesAsQtDoes_data();
     void pixelArtDecodesAsQtDoes();
     void labelShowsMarkupAsText();
@@ -164,6 +195,7 @@ void ToolkitTest::shapeReportsTheReleaseOfAnyButton() {
 
 void ToolkitTest::labelSizing() {
     QWidget parent;
+    parent.show();
     ui::Label fits(&parent, QStringLiteral("fits"), QPoint(3, 4));
     fits.setFont(ui::font(ui::Verdana, 11));
     fits.setText(QStringLiteral("Неправильных:"));
@@ -184,7 +216,7 @@ void ToolkitTest::labelSizing() {
     QCOMPARE(wrapped.width(), 100);
     QVERIFY(wrapped.height() > 2 * QFontMetrics(wrapped.font()).height() - 1);
     QVERIFY(fixed.isTransparent());
-    fixed.setBackground(Qt::gray);
+    ui::setBackground(fixed, Qt::gray);
     QVERIFY(!fixed.isTransparent());
 }
 
@@ -201,7 +233,7 @@ void ToolkitTest::labelOnAHiddenFormFitsOnceShown() {
         return fits->size() == fits->sizeHint() && wrapped->width() == 100 &&
                wrapped->height() == wrapped->heightForWidth(100);
     };
-    form.layOutText();
+    ui::layOutText(form);
     QVERIFY(fitted());
     fits->setText(QStringLiteral("Неправильных: и ещё"));
     wrapped->setText(QStringLiteral("слово"));
@@ -213,6 +245,84 @@ void ToolkitTest::labelOnAHiddenFormFitsOnceShown() {
     QVERIFY(fitted());
     fits->setText(QStringLiteral("Н"));
     QVERIFY(fitted());
+}
+
+void ToolkitTest::labelOnAHiddenFormIsFittedBeforeItsFirstPaint() {
+    ui::Form form(QStringLiteral("form"));
+    auto* label = new ui::Label(form.client(), QStringLiteral("fits"), QPoint(3, 4));
+    label->setText(QStringLiteral("Неправильных: и ещё"));
+    // A window nobody has opened measures nothing.
+    QVERIFY(label->size() != label->sizeHint());
+    QSize painted;
+    auto* watch = new EventWatch(label, QEvent::Paint, [&] {
+        if (!painted.isValid())
+            painted = label->size();
+    });
+    label->installEventFilter(watch);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(painted.isValid());
+    QCOMPARE(painted, label->sizeHint());
+}
+
+void ToolkitTest::labelFollowsChangesMadeThroughQLabel_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("where");
+    const struct {
+        const char* name;
+        int change;
+    } changes[] = {{"text through a QLabel*", TextThroughQLabel},
+                   {"text through a connection to QLabel::setText", TextThroughConnection},
+                   {"font through a QLabel*", FontThroughQLabel}};
+    const struct {
+        const char* name;
+        int where;
+    } places[] = {{"shown", ShownLabel},
+                  {"hidden on a shown window", HiddenLabel},
+                  {"on a hidden window, then shown", HiddenWindow}};
+    for (const auto& change : changes) {
+        for (const auto& place : places)
+            QTest::addRow("%s, %s", change.name, place.name) << change.change << place.where;
+    }
+}
+
+void ToolkitTest::labelFollowsChangesMadeThroughQLabel() {
+    QFETCH(int, change);
+    QFETCH(int, where);
+    ui::Form form(QStringLiteral("form"));
+    auto* label = new ui::Label(form.client(), QStringLiteral("fits"), QPoint(3, 4));
+    label->setText(QStringLiteral("5"));
+    label->setAccessibleCaption(QStringLiteral("Правильных"));
+    if (where == HiddenLabel)
+        label->hide();
+    if (where != HiddenWindow)
+        form.show();
+    const QSize before = label->size();
+
+    QLabel* plain = label;
+    QLineEdit source;
+    QObject::connect(&source, &QLineEdit::textChanged, plain, &QLabel::setText);
+    switch (change) {
+    case TextThroughQLabel:
+        plain->setText(QStringLiteral("12   (осталось 18)"));
+        break;
+    case TextThroughConnection:
+        source.setText(QStringLiteral("12   (осталось 18)"));
+        break;
+    default:
+        plain->setFont(ui::font(ui::Verdana, 20));
+        break;
+    }
+    if (where == HiddenWindow)
+        form.show();
+
+    QVERIFY(label->size() != before);
+    QCOMPARE(label->size(), label->sizeHint());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name),
+             change == FontThroughQLabel ? QStringLiteral("Правильных: 5")
+                                         : QStringLiteral("Правильных: 12 (осталось 18)"));
 }
 
 void ToolkitTest::pixelArtDecodesAsQtDoes_data() {
@@ -528,8 +638,8 @@ void ToolkitTest::longTimeOfDayHasNoZone_data() {
 void ToolkitTest::longTimeOfDayHasNoZone() {
     QFETCH(QString, locale);
     const QLocale l(locale);
-    QTEST(ui::LongTimeFormatWithoutZone(l), "format");
-    QTEST(ui::LongTimeOfDay(l, QTime(3, 9, 5)), "time");
+    QTEST(ui::longTimeFormatWithoutZone(l), "format");
+    QTEST(ui::longTimeOfDay(l, QTime(3, 9, 5)), "time");
 }
 
 void ToolkitTest::fittedTimeOfDayDropsWholeFields_data() {
@@ -569,7 +679,7 @@ void ToolkitTest::fittedTimeOfDayDropsWholeFields() {
     QFETCH(int, width);
     // The start time's font, whose stand-in the tests pin.
     const QFont font = ui::font(ui::Verdana, 11);
-    const QString text = ui::FittedTimeOfDay(QLocale(locale), time, font, width);
+    const QString text = ui::fittedTimeOfDay(QLocale(locale), time, font, width);
     QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= width, qPrintable(text));
     QTEST(text, "text");
 }
