@@ -4,6 +4,8 @@
 #include "ui/Utf8.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <string>
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 constexpr int FirstInterval = 1;
 constexpr int MinuteInterval = 60000;
 constexpr std::int32_t PracticeMinutes = 30;
+// Long enough for a window manager to map or withdraw a window.
+constexpr int MapCheckInterval = 300;
 
 } // namespace
 
@@ -35,6 +39,10 @@ TForm6::TForm6(trials::RandomSource& random, quotes::QuotesView& mainWindow, QWi
         QStringLiteral("Каждую минуту появляется новая цитата; щелчок показывает другую"));
 
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), FirstInterval, true);
+
+    mapCheck_.setSingleShot(true);
+    mapCheck_.setInterval(MapCheckInterval);
+    connect(&mapCheck_, &QTimer::timeout, this, &TForm6::MakeShowingTrue);
 
     connect(Label1, &ui::Label::clicked, this, &TForm6::ShowRandomQuote);
     connect(Timer1, &ui::Timer::ticked, this, &TForm6::Timer1Timer);
@@ -62,13 +70,34 @@ void TForm6::Timer1Timer() {
 }
 
 void TForm6::ToggleQuotes(ui::Form::Activation activation) {
-    const bool on = !mainWindow_.QuotesMarked();
+    // What the user sees decides: a minimised window is on only in name, and the press brings
+    // it back rather than turning off what is not to be seen.
+    const bool on = !mainWindow_.QuotesMarked() || (isVisible() && isMinimized());
     mainWindow_.SetQuotesMark(on);
     Timer1->setEnabled(on);
-    if (on)
+    if (on) {
         present(activation);
-    else
+        // Checked once the presses have stopped and the window manager has done its part.
+        mapCheck_.start();
+    } else {
         hide();
+    }
+}
+
+void TForm6::MakeShowingTrue() {
+    // Withdrawn and mapped again in quick succession, a window can be left unmapped by the
+    // window manager (openbox, when the withdrawal's notice reaches it after the new map)
+    // while Qt holds it shown: the mark, the accessible state and the screen would disagree. It
+    // is withdrawn once more and, when the window manager is done with that, shown again.
+    QWindow* window = windowHandle();
+    if (!mainWindow_.QuotesMarked() || !isVisible() || isMinimized() || !window ||
+        window->isExposed() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    hide();
+    QTimer::singleShot(MapCheckInterval, this, [this] {
+        if (mainWindow_.QuotesMarked() && !isVisible())
+            present(Activation::Keep);
+    });
 }
 
 void TForm6::FormClose() {

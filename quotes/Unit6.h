@@ -6,6 +6,7 @@
 #include "ui/Label.h"
 #include "ui/Timer.h"
 
+#include <QTimer>
 #include <cstdint>
 
 /// The quotations window: one piece of advice at a time, drawn afresh every minute and on a
@@ -38,7 +39,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void MakeShowingTrue();
+
     trials::RandomSource& random_;
+    QTimer mapCheck_;
     quotes::QuotesView& mainWindow_;
     std::int32_t quoteIndex_ = 0;
     std::int32_t minutesElapsed_ = 0;

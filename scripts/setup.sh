@@ -28,8 +28,18 @@ packages=(
     xvfb                           # Xvfb, a headless X server
     openbox                        # a light window manager: frames, titles, placement, focus
     metacity                       # a second one, which keeps new windows from taking the keyboard
-    kwin-x11 kwin-style-breeze     # KDE's, with its Breeze frame: a title bar thicker than designed
-    i3-wm                          # a tiling one that publishes no frame extents
+    # The window managers of the desktops users run, each with what it needs to run as there.
+    kwin-x11                       # KDE's window manager, run as kwin_x11
+    kwin-style-breeze              # KDE's Breeze decoration, without which kwin draws no frame
+    mutter                         # GNOME's window manager, run in its X11 mode
+    xfwm4                          # Xfce's window manager
+    fluxbox                        # a light one that gives the keyboard to every new dialog
+    feh                            # fluxbox sets its background through it, else it shows an error
+    i3-wm                          # a tiling window manager that lays out the main windows itself
+    sway                           # a Wayland compositor, headless, with its programs on XWayland
+    xwayland                       # the X server that sway starts for X programs
+    grim                           # screenshots of sway's output
+    dbus-daemon                    # a session bus of their own for kwin, mutter and xfwm4
     xdotool                        # real key presses and mouse clicks
     wmctrl                         # closing a window as its title bar's button does
     x11-utils                      # xprop and xwininfo: titles, positions, the active window

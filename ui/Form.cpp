@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/ActivateNow.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Style.h"
 #include "ui/TaskBar.h"
@@ -379,7 +380,7 @@ bool Form::event(QEvent* event) {
             (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
             QTimer::singleShot(0, this, [this] {
                 if (owner_->isVisible() && !isVisible())
-                    owner_->activateWindow();
+                    activateNow(*owner_);
             });
         }
         break;

@@ -3,10 +3,12 @@
 Each Desktop starts an Xvfb server on a display number the server picks itself (so tests run
 side by side and never take a display that is in use), a window manager on it (so windows get
 frames, titles, placement and activation as on a real desktop) and then the program. The window
-manager is openbox, or metacity where LUMIVEX_E2E_WM says so: openbox hands the keyboard to
-every newly mapped window, metacity keeps it from windows that would steal it. Input goes
-through the X server with xdotool; what the screen shows is read from ImageMagick screenshots
-of the root window.
+manager is openbox, or the one of WINDOW_MANAGERS that LUMIVEX_E2E_WM names: each is set up as
+on a desktop, with its settings pinned here rather than taken from the machine. sway is a
+Wayland compositor rather than an X server's window manager: it runs headless, as an ordinary
+user in namespaces of its own, and the program is its XWayland's client. Input goes through the
+X server with xdotool (through sway where it runs); what the screen shows is read from
+ImageMagick screenshots of the root window (grim's of sway's output).
 
 Every process started here runs in a process group of its own, is killed if this driver dies,
 and is stopped when the desktop is stopped, whether the test passed or not.
@@ -15,8 +17,11 @@ Only the Python standard library is used.
 """
 
 import atexit
+import collections
 import ctypes
 import ctypes.util
+import glob
+import json
 import os
 import select
 import shutil
@@ -31,11 +36,128 @@ SCREEN = (1024, 768)
 XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                        "xserver.sh")
 
+
+class WindowManager(collections.namedtuple(
+        "WindowManager",
+        "command session_bus frame places focuses_new_windows close_button task_bar_state",
+        defaults=(False, "extents", True, False, None, True))):
+    """How a desktop's window manager is started and what it does with the windows.
+
+    command(desktop) gives its command line, once it has written what it reads into the
+    desktop's folders; session_bus: it wants a D-Bus session bus, as on a desktop; frame: where
+    the frame is read from the X server, its _NET_FRAME_EXTENTS ("extents"), the window it
+    reparents the client into ("parent", i3 publishes no extents) or sway's tree ("sway", whose
+    frames are no X windows); places: it puts every window where the program asks (a tiling one
+    lays out the main and results windows itself); focuses_new_windows: it hands the keyboard
+    to every window it maps, whatever the window asks (fluxbox; sway, whose policy as a Wayland
+    compositor no client can refuse); close_button: where the close button of the title bar lies from the frame's top-right corner, where a close
+    request from another program (wmctrl's, which carries no time) is not what the button does:
+    xfwm4 then leaves the keyboard with no window, whoever asks for it; task_bar_state: it keeps
+    a window's _NET_WM_STATE_SKIP_TASKBAR on its showing again (mutter and sway drop it there: an
+    open question, not the window manager's documented policy)."""
+
+
+def _written(desktop, path, text):
+    path = os.path.join(desktop.work, path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+def _metacity(*args):
+    # Its settings come from GSettings, which the memory back end keeps at their defaults; the
+    # scratch XDG_CONFIG_HOME keeps dconf's files out of reach too.
+    return lambda desktop: ["env", "GSETTINGS_BACKEND=memory", "metacity", "--sm-disable", *args]
+
+
+def _kwin(desktop):
+    # Breeze, KDE's default decoration, with its 37 px title bar; without it kwin draws no
+    # frame at all. Compositing is off: under Xvfb it would render through llvmpipe.
+    _written(desktop, "config/kwinrc", "[org.kde.kdecoration2]\nlibrary=org.kde.breeze\n"
+             "theme=Breeze\n\n[Compositing]\nEnabled=false\n\n"
+             "[Windows]\nFocusStealingPreventionLevel=1\n")
+    return ["kwin_x11", "--replace"]
+
+
+def _fluxbox(desktop):
+    # Its settings live under HOME, which is the desktop's; the packaged defaults apply.
+    return ["fluxbox", "-rc", _written(desktop, "home/.fluxbox/init", "")]
+
+
+def _i3(desktop):
+    # The packaged configuration without its bar and without the programs it starts.
+    with open("/etc/i3/config", encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    kept, depth = [], 0
+    for line in lines:
+        stripped = line.strip()
+        if depth or stripped.startswith("bar {") or stripped == "bar":
+            depth += line.count("{") - line.count("}")
+            continue
+        if stripped.startswith("exec"):
+            continue
+        kept.append(line)
+    return ["i3", "-c", _written(desktop, "config/i3/config", "\n".join(kept) + "\n")]
+
+
+def _sway(desktop):
+    w, h = desktop.screen
+    return ["sway", "-c", _written(desktop, "config/sway/config", SWAY_CONFIG.format(w=w, h=h))]
+
+
+# sway refuses to run as root. It runs as an ordinary user of a user namespace, and in a network
+# and mount namespace of its own, whose /tmp holds only the desktop's folder: its XWayland takes
+# a display number there that no other server on the machine can hold or see. Its clients join
+# those namespaces (nsenter).
+SWAY_NAMESPACES = (
+    'exec 3<"$1" && mount -t tmpfs tmpfs /tmp && mkdir -p "$1" && '
+    'mount --no-canonicalize --bind /proc/self/fd/3 "$1" && exec 3<&- && shift && '
+    'exec unshare --map-user=1000 --map-group=1000 "$@"'
+)
+
+
+SWAY_CONFIG = """output HEADLESS-1 mode {w}x{h} position 0 0
+xwayland enable
+focus_follows_mouse no
+seat seat0 hide_cursor 0
+"""
+
 # The window managers a desktop can run, and how each is started on an empty display.
 WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    "metacity": ["metacity", "--sm-disable", "--compositor=none"],
+    "openbox": WindowManager(lambda desktop: ["openbox", "--sm-disable"]),
+    "metacity": WindowManager(_metacity("--compositor=none")),
+    "metacity_composited": WindowManager(_metacity()),
+    "kwin_x11": WindowManager(_kwin, session_bus=True),
+    "mutter": WindowManager(
+        lambda desktop: ["env", "GSETTINGS_BACKEND=memory", "mutter", "--x11", "--replace",
+                         "--sm-disable"],
+        session_bus=True, task_bar_state=False),
+    # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
+    "xfwm4": WindowManager(
+        lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),
+    # It hands the keyboard to every dialog it maps; the quotations window would have to refuse
+    # the focus altogether, which would keep a screen reader's user from moving to it.
+    "fluxbox": WindowManager(_fluxbox, focuses_new_windows=True),
+    "i3": WindowManager(_i3, frame="parent", places=False),
+    "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True,
+                          task_bar_state=False),
 }
+
+# A session bus of the desktop's own that starts no service on demand: nothing outlives it.
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={path}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
 
 # Generous limits: a slow or busy machine makes windows appear late, never wrongly.
 APPEAR_TIMEOUT = 30.0
@@ -215,11 +337,57 @@ class Window:
         )
 
     def frame_extents(self):
-        """Left, right, top and bottom widths of the frame the window manager drew."""
+        """Left, right, top and bottom widths of the frame the window manager drew, as the
+        window manager tells the X server (or sway its clients), or None while unframed."""
+        source = self.desktop.wm.frame
+        if source == "parent":
+            return self._frame_of_parent()
+        if source == "sway":
+            return self._frame_in_sway_tree()
         out = self.desktop.run("xprop", "-notype", "-id", str(self.wid), "_NET_FRAME_EXTENTS")
         _, _, values = out.partition("=")
         parts = [int(v) for v in values.replace(",", " ").split()]
         return tuple(parts) if len(parts) == 4 else None
+
+    def _frame_of_parent(self):
+        # The window the client was reparented into is its frame, title bar and border included.
+        parent = None
+        for line in self.desktop.run("xwininfo", "-children", "-id", str(self.wid)).splitlines():
+            if line.strip().startswith("Parent window id:"):
+                parent = int(line.split(":")[1].split()[0], 16)
+        root = None
+        for line in self.desktop.run("xwininfo", "-root").splitlines():
+            if "Window id:" in line:
+                root = int(line.split("Window id:")[1].split()[0], 16)
+        if parent is None or parent == root:
+            return None
+        x, y, w, h = Window(self.desktop, parent).client()
+        cx, cy, cw, ch = self.client()
+        return (cx - x, x + w - cx - cw, cy - y, y + h - cy - ch)
+
+    def _frame_in_sway_tree(self):
+        # sway draws the frame itself; its tree gives the container (the client with its
+        # border) and the title bar above it, in the output's coordinates.
+        def find(node):
+            if node.get("window") == self.wid:
+                return node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found:
+                    return found
+            return None
+
+        node = find(json.loads(self.desktop.swaymsg("-t", "get_tree")))
+        if node is None:
+            return None
+        rect, inner = node["rect"], node["window_rect"]
+        title = node["deco_rect"]["height"]
+        return (
+            inner["x"],
+            rect["width"] - inner["x"] - inner["width"],
+            title + inner["y"],
+            rect["height"] - inner["y"] - inner["height"],
+        )
 
     def allowed_actions(self):
         """What the window manager lets the user do with the window, by the names of
@@ -248,7 +416,12 @@ class Desktop:
         self.wm_name = window_manager or os.environ.get("LUMIVEX_E2E_WM") or "openbox"
         if self.wm_name not in WINDOW_MANAGERS:
             raise ValueError(f"no window manager {self.wm_name!r}; one of {list(WINDOW_MANAGERS)}")
-        self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name}-")
+        self.wm = WINDOW_MANAGERS[self.wm_name]
+        self.session_bus = None
+        # Where the X clients have to go to reach sway's XWayland.
+        self.enter = []
+        # Short enough for sockets in it (sway's), whose paths have at most 107 bytes.
+        self.work = tempfile.mkdtemp(prefix=f"lumivex-e2e-{name[:24]}-")
         os.chmod(self.work, 0o700)
         self.display = None
         self.server = None
@@ -284,8 +457,10 @@ class Desktop:
             XDG_CONFIG_HOME=os.path.join(self.work, "config"),
             XDG_CACHE_HOME=os.path.join(self.work, "cache"),
             XDG_DATA_HOME=os.path.join(self.work, "data"),
-            # No session bus at all: neither the caller's nor one started on demand.
-            DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.work, "no-session-bus"),
+            # No session bus at all, neither the caller's nor one started on demand, unless the
+            # window manager wants the desktop's own.
+            DBUS_SESSION_BUS_ADDRESS="unix:path="
+            + os.path.join(self.work, "session-bus" if self.session_bus else "no-session-bus"),
         )
         if self.display is not None:
             env["DISPLAY"] = f":{self.display}"
@@ -294,7 +469,7 @@ class Desktop:
     def run(self, *args, check=True):
         """Runs a short X client on this desktop and returns what it printed."""
         done = subprocess.run(
-            args,
+            self.enter + list(args),
             env=self.environment(),
             stdin=subprocess.DEVNULL,
             capture_output=True,
@@ -307,6 +482,10 @@ class Desktop:
 
     def start(self):
         """Starts the X server and the window manager; returns once both are ready."""
+        if self.wm.session_bus:
+            self._start_session_bus()
+        if self.wm_name == "sway":
+            return self._start_sway()
         # LUMIVEX_E2E_DISPLAYS ("81-89") keeps the servers to the displays a machine sets aside;
         # otherwise Xvfb takes the first free one.
         displays = os.environ.get("LUMIVEX_E2E_DISPLAYS", "")
@@ -338,14 +517,66 @@ class Desktop:
 
         # The window manager is started here rather than by the helper, which knows only openbox.
         self.window_manager = _spawn(
-            WINDOW_MANAGERS[self.wm_name], self.environment(), self._log(self.wm_name)
+            self.wm.command(self), self._wm_environment(), self._log(self.wm_name)
         )
+        self._wait_for_window_manager()
+        return self
+
+    def _wait_for_window_manager(self):
         wait_for(
             "the window manager",
             lambda: "window id"
             in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
         )
+
+    def _wm_environment(self):
+        env = self.environment()
+        # What it keeps under HOME (fluxbox, kwin's caches) is the desktop's.
+        env["HOME"] = os.path.join(self.work, "home")
+        os.makedirs(env["HOME"], mode=0o700, exist_ok=True)
+        return env
+
+    def _start_session_bus(self):
+        path = os.path.join(self.work, "session-bus")
+        config = _written(self, "session-bus.conf", SESSION_BUS_CONFIG.format(path=path))
+        self.bus_daemon = _spawn(
+            ["dbus-daemon", "--nofork", "--config-file", config], self.environment(),
+            self._log("session-bus"),
+        )
+        wait_for("the session bus", lambda: os.path.exists(path))
+        self.session_bus = path
+
+    def _start_sway(self):
+        env = self._wm_environment()
+        env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        self.window_manager = _spawn(
+            ["unshare", "--map-root-user", "--mount", "--net", "--kill-child",
+             "sh", "-c", SWAY_NAMESPACES, "sh", self.work, *self.wm.command(self)],
+            env, self._log(self.wm_name),
+        )
+        runtime = os.path.join(self.work, "runtime")
+        self.swaysock = wait_for(
+            "sway's socket", lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+        )[0]
+        self.wayland_display = os.path.basename(wait_for(
+            "sway's Wayland display",
+            lambda: [p for p in glob.glob(os.path.join(runtime, "wayland-*"))
+                     if not p.endswith(".lock")],
+        )[0])
+        # The only X server in its namespaces, started as its first X client connects.
+        self.display = 0
+        self.enter = ["nsenter", "-t", str(self.window_manager.pid), "-n", "-m", "--"]
+        self._wait_for_window_manager()
         return self
+
+    def swaymsg(self, *args):
+        env = self.environment()
+        env["SWAYSOCK"] = self.swaysock
+        done = subprocess.run(["swaymsg", *args], env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=APPEAR_TIMEOUT)
+        if done.returncode != 0:
+            raise RuntimeError(f"swaymsg {' '.join(args)} failed: {done.stdout!r} {done.stderr!r}")
+        return done.stdout.decode("utf-8", errors="replace")
 
     def launch(self, extra_env=None):
         """Starts the program as a user does, on the X11 platform; a variable that extra_env
@@ -359,7 +590,7 @@ class Desktop:
                 env.pop(name, None)
             else:
                 env[name] = value
-        self.program = _spawn([self.program_path], env, self._log("lumivex"))
+        self.program = _spawn(self.enter + [self.program_path], env, self._log("lumivex"))
         self.program_started = time.monotonic()
         return self.program
 
@@ -381,7 +612,8 @@ class Desktop:
 
     def stop(self, keep=None):
         """Stops everything started here; `keep` is a folder for the last screenshot and logs."""
-        for process in (self.program, self.window_manager, self.server):
+        for process in (self.program, *getattr(self, "others", []), self.window_manager,
+                        self.server, getattr(self, "bus_daemon", None)):
             if process is not None:
                 _stop(process)
         if keep:
@@ -391,13 +623,32 @@ class Desktop:
                     shutil.copy(os.path.join(self.work, f), keep)
         shutil.rmtree(self.work, ignore_errors=True)
 
+    def other_program(self, title="another program"):
+        """Shows a window of another program (xmessage), which can take the activation as any
+        program's window does; returns it."""
+        self.others = getattr(self, "others", [])
+        self.others.append(
+            _spawn(self.enter + ["xmessage", "-title", title, "-geometry", "+700+600", title],
+                   self.environment(), self._log("xmessage"))
+        )
+        return self.window(title)
+
     # --- what the screen shows -------------------------------------------------------------
 
     def shot(self):
         """A screenshot of the whole screen, through ImageMagick."""
+        if self.wm_name == "sway":
+            # XWayland has no picture of its root window: sway's output is photographed.
+            env = self.environment()
+            env["WAYLAND_DISPLAY"] = self.wayland_display
+            command = ["grim", "-t", "ppm", "-"]
+        else:
+            env = self.environment()
+            command = ["import", "-display", f":{self.display}", "-window", "root", "-depth", "8",
+                       "ppm:-"]
         ppm = subprocess.run(
-            ["import", "-display", f":{self.display}", "-window", "root", "-depth", "8", "ppm:-"],
-            env=self.environment(),
+            self.enter + command,
+            env=env,
             stdin=subprocess.DEVNULL,
             capture_output=True,
             check=True,
@@ -463,6 +714,17 @@ class Desktop:
         except Timeout as e:
             raise AssertionError(f"{e}; it is at {window.outer()}, not {expected()}") from None
 
+    def placed_at(self, window, top_left, timeout=APPEAR_TIMEOUT):
+        """Waits until the window's frame has its top-left corner at `top_left`."""
+        try:
+            wait_for(
+                f"{window} at {top_left}",
+                lambda: (window.outer() or (None, None))[:2] == tuple(top_left),
+                timeout,
+            )
+        except Timeout as e:
+            raise AssertionError(f"{e}; it is at {window.outer()}") from None
+
     def stacking(self):
         """The shown windows from the bottom to the top."""
         out = self.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST_STACKING", check=False)
@@ -486,6 +748,12 @@ class Desktop:
         self.run("xdotool", "key", "--delay", str(delay_ms), *names)
 
     def click(self, x, y, button=1):
+        if self.wm_name == "sway":
+            # XTEST input reaches the X client behind sway's back, so sway's own pointer
+            # clicks first, which focuses as a person's click does (and reaches no X client).
+            self.swaymsg("seat", "seat0", "cursor", "set", str(x), str(y))
+            self.swaymsg("seat", "seat0", "cursor", "press", f"button{button}")
+            self.swaymsg("seat", "seat0", "cursor", "release", f"button{button}")
         # The server takes fake input in order, so the click lands where the pointer went.
         # (--sync would wait for ever when the pointer is already there.)
         self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
@@ -493,8 +761,18 @@ class Desktop:
     def activate(self, window):
         """Asks the window manager to activate the window, as a click on its task bar entry
         does."""
+        if self.wm_name == "sway":
+            self.swaymsg(f"[id={window.wid}]", "focus")
+            return
         self.run("wmctrl", "-i", "-a", f"0x{window.wid:x}")
 
     def close(self, window):
         """Asks the window manager to close the window, as its title bar's close button does."""
+        if self.wm_name == "sway":
+            self.swaymsg(f"[id={window.wid}]", "kill")
+            return
+        if self.wm.close_button:
+            x, y, w, _ = window.outer()
+            self.click(x + w + self.wm.close_button[0], y + self.wm.close_button[1])
+            return
         self.run("wmctrl", "-i", "-c", f"0x{window.wid:x}")

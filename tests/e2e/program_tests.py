@@ -106,7 +106,9 @@ class MainWindow:
     def __init__(self, desktop, where_designed=True):
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
-        if where_designed:
+        # Where designed, frame and all, or with its content's client area where the frame is
+        # thicker; a tiling window manager lays it out itself.
+        if where_designed and desktop.wm.places:
             desktop.placed(self.window, self.OUTER, content=self.CONTENT)
         self.seen = time.monotonic()
         self.locate()
@@ -219,6 +221,10 @@ class DesktopTest(unittest.TestCase):
     def check_task_bar_entry(self, window, entry):
         """Whether the window has an entry of its own in the task bar: the main window and the
         results standing in for it do, the others keep out of it."""
+        if not entry and not self.desktop.wm.task_bar_state:
+            print(f"{self.desktop.wm_name}: the task-bar state of {window} is not checked",
+                  file=sys.stderr)
+            return
         state = self.desktop.run(
             "xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False
         )
@@ -229,6 +235,26 @@ class DesktopTest(unittest.TestCase):
     def open_about_by_keyboard(self):
         # Alt puts the keyboard on the menu bar; Left goes round to its last entry.
         self.desktop.key("alt", "Left", "Return")
+
+    def end_test_quickly(self, main):
+        """Plays a test of 30 with the delay after a choice off, so that the cards follow the
+        keys, the last one chosen with Tab and Space on "-"; returns the results window."""
+        d = self.desktop
+        # "Начать сначала" of the Файл menu first, so that the test counts from nothing.
+        d.key("alt", "Down", "Return")
+        wait_for("the counts zeroed", lambda: main.now()[0] == "covered")
+        time.sleep(SETTLE)
+        d.key(*["6"] * 29)
+        d.key("Tab", "space")
+        # On a busy machine two keys can meet before one card opens; "-" keeps the keyboard.
+        for _ in range(10):
+            if wait_for_or_none(lambda: d.shown(RESULTS_TITLE), 3.0):
+                break
+            d.key("space")
+        results = d.window(RESULTS_TITLE)
+        d.window_gone(MAIN_TITLE)
+        d.activated(results)
+        return results
 
 
 class WindowsTest(DesktopTest):
@@ -246,10 +272,16 @@ class WindowsTest(DesktopTest):
     def check_quotes_window(self, main):
         d = self.desktop
         quotes = d.window(is_quotes_title)
+
+        def below_main():
+            # Where a thick frame makes the main window taller, as far down as that takes.
+            outer = main.window.outer()
+            return (194, max(432, outer[1] + outer[3]) if outer else 432)
+
         wait_for(
             "the quotations window just below the main window, with its client area",
             lambda: quotes.outer() is not None
-            and quotes.outer()[:2] == (194, 432)
+            and quotes.outer()[:2] == below_main()
             and quotes.client()[2:] == (473, 103),
         )
         # It appears without taking the keyboard from the main window.
@@ -486,6 +518,170 @@ class TestOf30Test(DesktopTest):
 
 
 
+# Every control of each window, by its designed place and size in the window's client area (the
+# main window's below its menu bar). Labels that size themselves to their text are left out:
+# none of them lies near an edge. The results window's level bands reach past its sides by
+# design.
+CONTROLS = {
+    MAIN_TITLE: {
+        "the card": (24, 32, 137, 201),
+        "the white target": (208, 104, 89, 129),
+        "the black target": (328, 104, 89, 129),
+        "the counts": (312, 16, 41, 33),
+        "the total": (312, 48, 145, 17),
+        "the percentage": (352, 32, 73, 17),
+        "the mode caption": MODE_CAPTION,
+        "the start time": (58, 8, 33, 13),
+        "the minutes": (186, 8, 23, 13),
+        "+": (216, 208, 73, 17),
+        "-": (336, 208, 73, 17),
+        "the two hiding -": (440, 24, 25, 41),
+        "Начать сначала": (8, 248, 113, 17),
+        "Цитаты": (128, 248, 97, 17),
+        "Клавиши": (232, 248, 97, 17),
+        "Обнулить": (440, 4, 25, 17),
+    },
+    "quotations": {"the quotation": (8, 8, 457, 89)},
+    KEYS_TITLE: {
+        "the heading": (8, 8, 202, 33),
+        "the hands": (32, 64, 153, 33),
+        "the cards' names": (8, 104, 201, 17),
+        "the keys": (8, 120, 201, 33),
+        "the two Изменить": (8, 152, 201, 17),
+        "OK": (64, 178, 81, 17),
+    },
+    ABOUT_TITLE: {
+        "the licence": (16, 72, 289, 41),
+        "the closing line": (16, 296, 281, 29),
+        "OK": (104, 336, 81, 17),
+    },
+    RESULTS_TITLE: {
+        "the heading": (8, 8, 297, 25),
+        "the inverted mark": (295, 0, 66, 28),
+        "the score": (384, 1, 67, 16),
+        "the percentage": (376, 15, 75, 16),
+        "the level names and ranges": (24, 40, 193, 259),
+        "the bar": (320, 32, 25, 280),
+        "Начать заново": (128, 320, 217, 25),
+    },
+}
+
+
+def controls_cut(window, name, top=0):
+    """What the client area that the window manager leaves cuts of the window's controls, and
+    of the window what the screen cuts, as messages by what is cut."""
+    d = window.desktop
+    extents = wait_for(f"the frame of {window}", window.frame_extents)
+    x, y, width, height = window.client()
+    cut = {}
+    for control, (cx, cy, cw, ch) in CONTROLS[name].items():
+        cy += top
+        if cx < 0 or cy < 0 or cx + cw > width or cy + ch > height:
+            cut[control] = (
+                f"{name}: {control} at {(cx, cy, cw, ch)} in a client area of "
+                f"{width} x {height} (frame {extents})"
+            )
+    ox, oy, ow, oh = window.outer()
+    if ox < 0 or oy < 0 or ox + ow > d.screen[0] or oy + oh > d.screen[1]:
+        cut["the window"] = f"{name}: the window at {(ox, oy, ow, oh)} leaves the screen"
+    return cut
+
+
+class FitTest(DesktopTest):
+    """Every control of every window lies wholly inside the client area that the window
+    manager leaves it, read from the X server with the frame, and the window, frame and all,
+    lies on the screen."""
+
+    def back_to_main(self, main):
+        d = self.desktop
+        if d.wm.focuses_new_windows:
+            # Its policy, not the program's: the user's click gives the keyboard back.
+            d.activate(main.window)
+        d.activated(main.window)
+        time.sleep(SETTLE)  # the window manager settles before the keyboard is judged
+
+    def fits(self, window, name, top=0):
+        time.sleep(SETTLE)  # the program answers the frame once the window manager drew it
+        return controls_cut(window, name, top)
+
+    def test_every_control_lies_inside_the_client_area(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        quotes = d.window(is_quotes_title)
+        results = []
+        results.append(self.fits(main.window, MAIN_TITLE, main.menu_bar))
+        results.append(self.fits(quotes, "quotations"))
+
+        # By keyboard, which reaches every window whatever a frame hides: Tab from "+" to
+        # Клавиши, and OK, which has the keyboard, closes it.
+        d.activate(main.window)
+        d.activated(main.window)
+        d.key(*["Tab"] * 5, "space")
+        keys = d.window(KEYS_TITLE)
+        results.append(self.fits(keys, KEYS_TITLE))
+        d.activated(keys)
+        d.key("Return")
+        d.window_gone(KEYS_TITLE)
+
+        self.back_to_main(main)
+        self.open_about_by_keyboard()
+        about = d.window(ABOUT_TITLE)
+        results.append(self.fits(about, ABOUT_TITLE))
+        d.activated(about)
+        d.key("Return")
+        d.window_gone(ABOUT_TITLE)
+
+        self.back_to_main(main)
+        main.settle()
+        d.key(*menu_keys(DELAY))
+        time.sleep(SETTLE)
+        results.append(self.fits(self.end_test_quickly(main), RESULTS_TITLE))
+
+        cut = [line for lines in results for line in lines.values()]
+        self.assertFalse(cut, "\n".join(cut))
+
+
+class QuotesToggleTest(DesktopTest):
+    """Every press of Цитаты does what the user sees it do: it turns the quotations window off
+    when it is to be seen and brings it back when it is not, after a burst of presses with no
+    pause and after the window was minimised."""
+
+    def quotes_mapped(self, quotes):
+        return "IsViewable" in self.desktop.run("xwininfo", "-id", str(quotes.wid))
+
+    def test_one_press_shows_or_hides_what_is_seen(self):
+        d = self.desktop
+        d.launch()
+        main = MainWindow(d)
+        quotes = d.window(is_quotes_title)
+        d.activated(main.window)
+        x, y = main.at(*QUOTES_BUTTON)
+
+        def one_press_flips(name):
+            time.sleep(SETTLE)
+            seen = self.quotes_mapped(quotes)
+            d.click(x, y)
+            wait_for_or_none(lambda: self.quotes_mapped(quotes) != seen, SETTLE)
+            time.sleep(SETTLE)
+            self.assertNotEqual(self.quotes_mapped(quotes), seen, f"one press after {name}")
+
+        for burst in range(10):
+            with self.subTest(f"burst {burst + 1} of 20 presses"):
+                d.run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "20",
+                      "--delay", "1", "1")
+                one_press_flips(f"burst {burst + 1}")
+        with self.subTest("the window minimised"):
+            if not self.quotes_mapped(quotes):
+                d.click(x, y)
+                wait_for("the quotations window", lambda: self.quotes_mapped(quotes))
+            # As its title bar's minimise button does, where the window manager offers one.
+            d.run("xdotool", "windowminimize", str(quotes.wid))
+            wait_for("the quotations window minimised", lambda: not self.quotes_mapped(quotes))
+            d.click(x, y)
+            wait_for("the quotations window back", lambda: self.quotes_mapped(quotes))
+
+
 class FocusPathsTest(DesktopTest):
     """Every path that gives the keyboard back to the main window, judged once the window
     manager has settled: the main window is active, the frame stands on the side of "+" where
@@ -494,31 +690,18 @@ class FocusPathsTest(DesktopTest):
     def keyboard_in_main_window(self, main, name, frame=None):
         d = self.desktop
         time.sleep(SETTLE)
+        quotes = d.shown(is_quotes_title)
+        if d.wm.focuses_new_windows and quotes and d.active() == quotes.wid:
+            # The window manager's policy, not the program's doing: the quotations window it
+            # has just mapped has the keyboard. The user's click gives it back.
+            print(f"{d.wm_name} gave the quotations window the keyboard: {name}", file=sys.stderr)
+            d.activate(main.window)
+            time.sleep(SETTLE)
         self.assertEqual(d.active(), main.window.wid, f"the active window after {name}")
         if frame is not None:
             self.assertEqual(main.now()[1], frame, f"the frame after {name}")
         t = main.trial(lambda: d.key("4"))
         self.assertEqual((t.side, t.width), ("white", 2), f"the card after {name}")
-
-    def end_test_quickly(self, main):
-        """Plays a test of 30 with the delay after a choice off, so that the cards follow the
-        keys, the last one chosen with Tab and Space on "-"; returns the results window."""
-        d = self.desktop
-        # "Начать сначала" of the Файл menu first, so that the test counts from nothing.
-        d.key("alt", "Down", "Return")
-        wait_for("the counts zeroed", lambda: main.now()[0] == "covered")
-        time.sleep(SETTLE)
-        d.key(*["6"] * 29)
-        d.key("Tab", "space")
-        # On a busy machine two keys can meet before one card opens; "-" keeps the keyboard.
-        for _ in range(10):
-            if wait_for_or_none(lambda: d.shown(RESULTS_TITLE), 3.0):
-                break
-            d.key("space")
-        results = d.window(RESULTS_TITLE)
-        d.window_gone(MAIN_TITLE)
-        d.activated(results)
-        return results
 
     def test_every_path_back_leaves_the_keyboard_in_the_main_window(self):
         d = self.desktop
@@ -549,6 +732,11 @@ class FocusPathsTest(DesktopTest):
             self.open_about_by_keyboard()
             d.activated(d.window(ABOUT_TITLE))
 
+        def click_in(title, x, y):
+            client = d.shown(title).client()
+            d.click(client[0] + x, client[1] + y)
+            time.sleep(0.3)
+
         rows = [
             ("Цитаты off", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
             ("Цитаты on", black_then(lambda: d.click(*main.at(*QUOTES_BUTTON))), "white"),
@@ -577,6 +765,29 @@ class FocusPathsTest(DesktopTest):
                 None,
             ),
         ]
+        # A click inside a dialog before its title bar closes it left the keyboard, now and
+        # then, with the quotations window, which the window manager then chose to activate.
+        for i in range(3):
+            rows += [
+                (
+                    f"the About window's title bar after a click inside it ({i + 1})",
+                    lambda: (
+                        open_about(),
+                        click_in(ABOUT_TITLE, 150, 250),
+                        d.close(d.shown(ABOUT_TITLE)),
+                    ),
+                    None,
+                ),
+                (
+                    f"the keys window's title bar after a click on Изменить ({i + 1})",
+                    lambda: (
+                        open_keys(),
+                        click_in(KEYS_TITLE, 52, 160),
+                        d.close(d.shown(KEYS_TITLE)),
+                    ),
+                    None,
+                ),
+            ]
         for name, path, frame in rows:
             with self.subTest(name):
                 path()
@@ -607,9 +818,12 @@ class BurstTest(DesktopTest):
 
     def burst_across_the_end(self, mode, length, delay_ms):
         d = self.desktop
+        # A window of another program, to take the activation from the results: the
+        # quotations window takes none.
+        other = d.other_program()
         d.launch()
         main = MainWindow(d)
-        quotes = d.window(is_quotes_title)
+        d.window(is_quotes_title)
         d.activated(main.window)
         main.settle()
         d.key(*menu_keys(DELAY))
@@ -625,12 +839,12 @@ class BurstTest(DesktopTest):
         # burst is over by now.
         # Away from the results at once: only a second end of the test would raise them and
         # ask for the activation again.
-        d.activate(quotes)
-        d.activated(quotes)
-        self.assertEqual(d.stacking()[-1], quotes.wid)
+        d.activate(other)
+        d.activated(other)
+        self.assertEqual(d.stacking()[-1], other.wid)
         time.sleep(SETTLE)
-        self.assertEqual(d.active(), quotes.wid, "the results took the activation back")
-        self.assertEqual(d.stacking()[-1], quotes.wid, "the results were raised again")
+        self.assertEqual(d.active(), other.wid, "the results took the activation back")
+        self.assertEqual(d.stacking()[-1], other.wid, "the results were raised again")
         self.assertEqual(
             [w.wid for w in d.windows() if w.title() == RESULTS_TITLE], [results.wid]
         )

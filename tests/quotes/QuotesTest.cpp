@@ -39,6 +39,8 @@ private slots:
     void clickingTheNoticeEmptiesTheCorner();
     void switchingOffStopsTheClock_data();
     void switchingOffStopsTheClock();
+    void minimisedWindowIsBroughtBackByThePress_data();
+    void minimisedWindowIsBroughtBackByThePress();
     void titleBarCloseKeepsTheClockRunning_data();
     void titleBarCloseKeepsTheClockRunning();
     void quotationsUseTheProgramsGenerator();
@@ -265,6 +267,35 @@ void QuotesTest::switchingOffStopsTheClock() {
         QCOMPARE(QApplication::focusWidget(), form1->Button1);
         QTRY_COMPARE(QApplication::activeWindow(), form1);
     }
+}
+
+void QuotesTest::minimisedWindowIsBroughtBackByThePress_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("through the Показывать цитаты menu item") << false;
+    QTest::newRow("through the Цитаты button") << true;
+}
+
+void QuotesTest::minimisedWindowIsBroughtBackByThePress() {
+    // A window manager that offers minimising despite the hints (openbox) makes the window an
+    // icon; the quotations are still on, the clock still runs, and nothing of them is seen.
+    QFETCH(bool, byButton);
+    tick(11);
+    form6->Timer1->setManual(false);
+    QTest::qWait(200);
+    form6->setWindowState(Qt::WindowMinimized);
+    QVERIFY(form6->isMinimized());
+
+    toggle(byButton);
+    QVERIFY(form1->N10->isChecked());
+    QVERIFY(form6->isVisible());
+    QVERIFY(!form6->isMinimized());
+    QVERIFY(form6->Timer1->isEnabled());
+    // The clock's period goes on: the quotations were never off.
+    QVERIFY(form6->Timer1->remainingTime() <= 59800);
+
+    toggle(byButton);
+    QVERIFY(!form1->N10->isChecked());
+    QVERIFY(!form6->isVisible());
 }
 
 void QuotesTest::titleBarCloseKeepsTheClockRunning_data() {
