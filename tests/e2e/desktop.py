@@ -111,9 +111,11 @@ def _sway(desktop):
 # a display number there that no other server on the machine can hold or see. Its clients join
 # those namespaces (nsenter).
 SWAY_NAMESPACES = (
-    'exec 3<"$1" && mount -t tmpfs tmpfs /tmp && mkdir -p "$1" && '
-    'mount --no-canonicalize --bind /proc/self/fd/3 "$1" && exec 3<&- && shift && '
-    'exec unshare --map-user=1000 --map-group=1000 "$@"'
+    'exec 3<"$1" 4<"$2" && mount -t tmpfs tmpfs /tmp && '
+    # The program's folder stays where it was when it lies under /tmp (a build tree there).
+    'case "$2" in /tmp/*) mkdir -p "$2" && mount --no-canonicalize --bind /proc/self/fd/4 "$2";; '
+    'esac && mkdir -p "$1" && mount --no-canonicalize --bind /proc/self/fd/3 "$1" && '
+    'exec 3<&- 4<&- && shift 2 && exec unshare --map-user=1000 --map-group=1000 "$@"'
 )
 
 
@@ -551,7 +553,9 @@ class Desktop:
         env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         self.window_manager = _spawn(
             ["unshare", "--map-root-user", "--mount", "--net", "--kill-child",
-             "sh", "-c", SWAY_NAMESPACES, "sh", self.work, *self.wm.command(self)],
+             "sh", "-c", SWAY_NAMESPACES, "sh", self.work,
+             os.path.dirname(os.path.abspath(self.program_path or self.work)),
+             *self.wm.command(self)],
             env, self._log(self.wm_name),
         )
         runtime = os.path.join(self.work, "runtime")
