@@ -64,6 +64,59 @@ bool frameIsPublished() {
 #endif
 }
 
+/// Where the window's client area really is on the screen, asked of the X server. Qt's own
+/// idea can lag: a place the program asked stays in QWidget::geometry() until the window system
+/// reports a move, and none comes where a window manager (i3) frames the window at a place Qt's
+/// window last reported before it was hidden. Elsewhere, Qt's idea.
+QPoint clientOnScreen(const QWidget& widget) {
+#ifdef LUMIVEX_XCB
+    const QWindow* window = widget.windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (window && c) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(window->winId()), root, 0, 0),
+            nullptr);
+        std::optional<QPoint> place;
+        if (r)
+            place = QPoint(r->dst_x, r->dst_y);
+        std::free(r);
+        // X speaks in device pixels, scaled about the screen's origin.
+        if (place && window->screen()) {
+            const QPointF origin = window->screen()->geometry().topLeft();
+            return ((QPointF(*place) - origin) / window->devicePixelRatio() + origin).toPoint();
+        }
+    }
+#endif
+    return widget.geometry().topLeft();
+}
+
+/// Asks the X server directly for an unmapped window's place: Qt asks nothing where the place
+/// equals the one it believes the window has, which may not be where the window is.
+void askPlace(const QWidget& widget, const QPoint& place) {
+#ifdef LUMIVEX_XCB
+    const QWindow* window = widget.windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || !c)
+        return;
+    QPoint native = place;
+    if (window->screen()) {
+        const QPointF origin = window->screen()->geometry().topLeft();
+        native = ((QPointF(place) - origin) * window->devicePixelRatio() + origin).toPoint();
+    }
+    const uint32_t values[] = {static_cast<uint32_t>(native.x()),
+                               static_cast<uint32_t>(native.y())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+#else
+    Q_UNUSED(widget);
+    Q_UNUSED(place);
+#endif
+}
+
 } // namespace
 
 QRect placedInside(const QRect& window, const QRect& area) {
@@ -134,6 +187,12 @@ void Form::refuseActivation() {
 void Form::setVisible(bool visible) {
     if (visible && !taskBarEntry_ && !isVisible())
         keepOutOfTaskBar(*this);
+    // Read while the window is still framed: once it is unmapped the window manager may take it
+    // out of its frame at any moment, and it then reads as lying at the frame's place.
+    if (!visible && isVisible() && windowHandle() && windowHandle()->isExposed()) {
+        const QMargins m = frameMargins();
+        hiddenAt_ = clientOnScreen(*this) - QPoint(m.left(), m.top());
+    }
     QMainWindow::setVisible(visible);
     if (visible)
         dropGroupTransience();
@@ -308,7 +367,7 @@ void Form::setBelow(Form& above) {
 void Form::keepInside(const QRect& area) {
     if (!isVisible())
         return;
-    const QRect outer = geometry().marginsAdded(frameMargins());
+    const QRect outer = QRect(clientOnScreen(*this), size()).marginsAdded(frameMargins());
     const QRect inside = placedInside(outer, area);
     if (inside != outer)
         placeFrameAt(inside.topLeft());
@@ -357,10 +416,12 @@ bool Form::event(QEvent* event) {
                                         : outer.topLeft();
             // Qt maps the window at its client's place; where that becomes the frame's, the
             // frame's place is asked as the client's.
-            if (frameIsPublished())
+            if (frameIsPublished()) {
                 placeFrameAt(place);
-            else
+            } else {
                 setGeometry(QRect(place, size()));
+                askPlace(*this, place);
+            }
         }
         break;
     case QEvent::Move:
@@ -368,7 +429,8 @@ bool Form::event(QEvent* event) {
         frameMayHaveChanged(event->spontaneous());
         break;
     case QEvent::Hide:
-        if (!event->spontaneous()) {
+        // A window hidden before it was ever exposed keeps the place it was given.
+        if (!event->spontaneous() && !hiddenAt_) {
             const QMargins m = frameMargins();
             hiddenAt_ = geometry().topLeft() - QPoint(m.left(), m.top());
         }

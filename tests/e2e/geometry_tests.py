@@ -11,6 +11,8 @@ Run: LUMIVEX_PROGRAM=build/lumivex LUMIVEX_E2E_WM=i3 python3 -B tests/e2e/geomet
 
 import atexit
 import os
+import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -57,6 +59,29 @@ def _i3_config():
 if "i3" not in desktop.WINDOW_MANAGERS and os.path.exists("/etc/i3/config"):
     desktop.WINDOW_MANAGERS["i3"] = ["i3", "-c", _i3_config()]
 desktop.WINDOW_MANAGERS.setdefault("kwin_x11", ["kwin_x11", "--replace"])
+
+
+def crowd(test, processes, loops=2):
+    """Pins the processes, their children and all their threads to one processor and keeps it
+    busy with `loops` busy loops until the test ends, as on a loaded machine: the program then
+    hears of its own requests late, often after the window manager has acted on them."""
+    cpu = max(os.sched_getaffinity(0))
+    pids = [process.pid for process in processes]
+    while pids:
+        pid = pids.pop()
+        try:
+            for tid in os.listdir(f"/proc/{pid}/task"):
+                os.sched_setaffinity(int(tid), {cpu})
+                with open(f"/proc/{pid}/task/{tid}/children", encoding="ascii") as f:
+                    pids += [int(child) for child in f.read().split()]
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # gone meanwhile
+    busy = f"import os\nos.sched_setaffinity(0, {{{cpu}}})\nwhile True: pass"
+    for _ in range(loops):
+        loop = subprocess.Popen([sys.executable, "-c", busy])
+        test.addCleanup(loop.wait)
+        test.addCleanup(loop.kill)
+
 
 # The About window's "OK" and the keys window's "OK": their client-area rectangles.
 ABOUT_OK = (104, 336, 81, 17)
@@ -172,8 +197,11 @@ class TilingTest(GeometryTest):
     def test_a_dialog_shown_again_comes_back_where_it_was(self):
         d = self.desktop
         x, y, _, _ = wait_for("the main window", self.main_client)
+        # Under load the program heard of i3's framing only after i3 had framed the window
+        # where the program asked, and lost track of where its window was.
+        crowd(self, (d.server, d.window_manager, d.program))
         places = []
-        for _ in range(3):
+        for _ in range(4):
             d.click(x + KEYS_BUTTON[0], y + 18 + KEYS_BUTTON[1])
             keys = d.window(KEYS_TITLE)
             # Floating, where its design puts it, a moment after i3 framed it.
@@ -181,7 +209,7 @@ class TilingTest(GeometryTest):
             places.append(keys.client()[:2])
             d.close(keys)
             d.window_gone(KEYS_TITLE)
-        self.assertEqual(places, [places[0]] * 3, "the keys window at each showing")
+        self.assertEqual(places, [places[0]] * len(places), "the keys window at each showing")
 
 
 if __name__ == "__main__":
