@@ -818,12 +818,9 @@ class BurstTest(DesktopTest):
 
     def burst_across_the_end(self, mode, length, delay_ms):
         d = self.desktop
-        # A window of another program, to take the activation from the results: the
-        # quotations window takes none.
-        other = d.other_program()
         d.launch()
         main = MainWindow(d)
-        d.window(is_quotes_title)
+        quotes = d.window(is_quotes_title)
         d.activated(main.window)
         main.settle()
         d.key(*menu_keys(DELAY))
@@ -839,12 +836,12 @@ class BurstTest(DesktopTest):
         # burst is over by now.
         # Away from the results at once: only a second end of the test would raise them and
         # ask for the activation again.
-        d.activate(other)
-        d.activated(other)
-        self.assertEqual(d.stacking()[-1], other.wid)
+        d.activate(quotes)
+        d.activated(quotes)
+        self.assertEqual(d.stacking()[-1], quotes.wid)
         time.sleep(SETTLE)
-        self.assertEqual(d.active(), other.wid, "the results took the activation back")
-        self.assertEqual(d.stacking()[-1], other.wid, "the results were raised again")
+        self.assertEqual(d.active(), quotes.wid, "the results took the activation back")
+        self.assertEqual(d.stacking()[-1], quotes.wid, "the results were raised again")
         self.assertEqual(
             [w.wid for w in d.windows() if w.title() == RESULTS_TITLE], [results.wid]
         )
