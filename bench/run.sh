@@ -391,21 +391,9 @@ echo "took $((SECONDS - started)) s"
 echo
 report | tee "$scratch/report"
 if [[ -n $record ]]; then
-    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-    git diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
-    {
-        echo "## Benchmark"
-        echo
-        echo "Written by \`bench/run.sh${arguments[*]:+ ${arguments[*]}}\` on $(date -u +%Y-%m-%d)" \
-            "at commit $commit."
-        echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
-            "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Qt ${qt:-unknown}," \
-            "$(c++ --version 2>/dev/null | head -1)."
-        echo
-        echo '```'
-        cat "$scratch/report"
-        echo '```'
-    } >"$scratch/section"
-    record_section "$record" benchmark "$scratch/section"
-    echo "recorded in $record"
+    machine="Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo),"
+    machine+=" $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),"
+    machine+=" Qt ${qt:-unknown}, $(c++ --version 2>/dev/null | head -1)."
+    record_figures "$record" benchmark Benchmark "bench/run.sh${arguments[*]:+ ${arguments[*]}}" \
+        "$machine" "$scratch/report"
 fi

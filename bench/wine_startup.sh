@@ -87,18 +87,7 @@ print(f"start-up to shown under Wine, ms   Lumivex {show(l)}   bare {show(b)}   
 print(f"stripped .exe, MB                  Lumivex {int(lsize) / 1e6:.1f}   bare {int(bsize) / 1e6:.1f}")
 PY
 if [[ -n $record ]]; then
-    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-    git diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
-    {
-        echo "## Start-up under Wine"
-        echo
-        echo "Written by \`bench/wine_startup.sh${arguments[*]:+ ${arguments[*]}}\` on" \
-            "$(date -u +%Y-%m-%d) at commit $commit, $(wine --version), on $(nproc) CPUs."
-        echo
-        echo '```'
-        cat "$work/figures"
-        echo '```'
-    } >"$work/section"
-    record_section "$record" wine-startup "$work/section"
-    echo "recorded in $record"
+    record_figures "$record" wine-startup "Start-up under Wine" \
+        "bench/wine_startup.sh${arguments[*]:+ ${arguments[*]}}" \
+        "$(wine --version), on $(nproc) CPUs." "$work/figures"
 fi

@@ -10,6 +10,8 @@
 #   end_children                 ends $children at once, as leaving would
 #   record_section FILE NAME BODY
 #                                puts the text of the file BODY into FILE as its section NAME
+#   record_figures FILE NAME TITLE COMMAND ABOUT FIGURES
+#                                the same for a measuring script's printed FIGURES (a file)
 
 # as_root COMMAND...: runs COMMAND as root, through sudo unless the script is root already.
 as_root() {
@@ -101,4 +103,26 @@ record_section() {
         !skip { print }
         END { if (!done) { print ""; put() } }' "$file" >"$new"
     cat "$new" >"$file" && rm -f "$new"
+}
+
+# record_figures FILE NAME TITLE COMMAND ABOUT FIGURES: writes the section NAME of FILE with the
+# heading TITLE, a line that names COMMAND, the date and the commit, then ABOUT (the machine,
+# the tools), and the printed figures of the file FIGURES as they stand.
+record_figures() {
+    local file=$1 name=$2 title=$3 command=$4 about=$5 figures=$6 commit section
+    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+    git diff --quiet HEAD 2>/dev/null || commit="$commit with uncommitted changes"
+    section=$(mktemp)
+    {
+        echo "## $title"
+        echo
+        echo "Written by \`$command\` on $(date -u +%Y-%m-%d) at commit $commit. $about"
+        echo
+        echo '```'
+        cat "$figures"
+        echo '```'
+    } >"$section"
+    record_section "$file" "$name" "$section"
+    rm -f "$section"
+    echo "recorded in $file"
 }
