@@ -25,6 +25,19 @@ namespace ui {
 
 namespace {
 
+#ifdef LUMIVEX_XCB
+/// The X connection and window of a dialog with no parent window, which Qt ties to its unmapped
+/// group leader; no connection for any other window, or off X.
+std::pair<xcb_connection_t*, xcb_window_t> parentlessDialog(const QWidget& form) {
+    QWindow* window = form.windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || window->transientParent() || !(form.windowFlags() & Qt::Dialog) || !c)
+        return {nullptr, 0};
+    return {c, static_cast<xcb_window_t>(window->winId())};
+}
+#endif
+
 // The window property through which Qt's platforms learn of Qt::WA_ShowWithoutActivating.
 constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
 
@@ -210,12 +223,9 @@ void Form::dropGroupTransience() {
     // even after a click on it, over its controls where a small screen makes the windows
     // overlap. Without it a click brings any window to the front. The window manager reads the
     // change as it comes, mapped or not.
-    QWindow* window = windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!window || window->transientParent() || !(windowFlags() & Qt::Dialog) || !c)
+    const auto [c, id] = parentlessDialog(*this);
+    if (!c)
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(c);
 #endif
@@ -223,12 +233,9 @@ void Form::dropGroupTransience() {
 
 void Form::leaveGroup() {
 #ifdef LUMIVEX_XCB
-    QWindow* window = windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!window || window->transientParent() || !(windowFlags() & Qt::Dialog) || !c)
+    const auto [c, id] = parentlessDialog(*this);
+    if (!c)
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
     // metacity holds a dialog with no parent above its whole window group too: before it is mapped,
     // it leaves the group (WM_HINTS' WindowGroupHint flag, the first of its nine fields, bit 6).
     xcb_get_property_reply_t* r = xcb_get_property_reply(
