@@ -178,6 +178,13 @@ class SmallScreenStackingTest(GeometryTest):
 
     def test_a_click_brings_the_main_window_to_the_front(self):
         d = self.desktop
+        # Moved inside the screen once its frame is known, which can be after its first showing.
+        window = d.window(MAIN_TITLE)
+        wait_for(
+            "the main window inside the screen",
+            lambda: (o := window.outer()) and o[0] >= 0 and o[1] >= 0
+            and o[0] + o[2] <= self.SCREEN[0] and o[1] + o[3] <= self.SCREEN[1],
+        )
         main = MainWindow(d, where_designed=False)
         quotes = d.window(is_quotes_title)
         wait_for("the quotations window in the stacking order", lambda: quotes.wid in d.stacking())
