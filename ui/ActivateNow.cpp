@@ -1,8 +1,8 @@
 #include "ui/ActivateNow.h"
 
-#include <QAbstractNativeEventFilter>
+#include "ui/PropertyWatch.h"
+
 #include <QApplication>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -38,41 +38,25 @@ constexpr int HandOverTime = 250;
 // request with the time of the last event it saw, and a window manager that has moved the
 // keyboard since (xfwm4, onto a window of its own when a dialog closes) takes a request dated
 // before that for stale, as the X server does, and leaves the keyboard where it is.
-class FreshActivation final : public QObject, public QAbstractNativeEventFilter {
+class FreshActivation final : public QObject {
 public:
     FreshActivation(QWidget& window, xcb_connection_t* connection, xcb_atom_t stamp,
                     xcb_atom_t activeWindow)
         : QObject(&window)
         , window_(window)
         , connection_(connection)
-        , stamp_(stamp)
         , activeWindow_(activeWindow) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
         // A change of a property of the window's own is dated by the server; Qt takes that date
         // from the notice of it.
+        new PropertyWatch(this, window, stamp, [this](xcb_timestamp_t time) {
+            now_ = time;
+            QTimer::singleShot(HandOverTime, this, &FreshActivation::activate);
+        });
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, window.winId(), stamp,
                             XCB_ATOM_INTEGER, 32, 0, nullptr);
         xcb_flush(connection);
         // Should the notice never come, the request still goes.
         QTimer::singleShot(4 * HandOverTime, this, &FreshActivation::activate);
-    }
-    ~FreshActivation() override {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (notify->window == window_.internalWinId() && notify->atom == stamp_) {
-                now_ = notify->time;
-                QTimer::singleShot(HandOverTime, this, &FreshActivation::activate);
-            }
-        }
-        return false;
     }
 
 private:
@@ -110,7 +94,6 @@ private:
 
     QWidget& window_;
     xcb_connection_t* connection_;
-    xcb_atom_t stamp_;
     xcb_atom_t activeWindow_;
     xcb_timestamp_t now_ = XCB_CURRENT_TIME;
     bool done_ = false;

@@ -2,6 +2,7 @@
 
 #include "ui/ActivateNow.h"
 #include "ui/ProgramIcon.h"
+#include "ui/PropertyWatch.h"
 #include "ui/Style.h"
 #include "ui/TaskBar.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #ifdef LUMIVEX_XCB
@@ -41,26 +43,38 @@ std::pair<xcb_connection_t*, xcb_window_t> parentlessDialog(const QWidget& form)
 // The window property through which Qt's platforms learn of Qt::WA_ShowWithoutActivating.
 constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
 
+#ifdef LUMIVEX_XCB
+xcb_connection_t* xcbConnection() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (r)
+        atom = r->atom;
+    std::free(r);
+    return atom;
+}
+
+xcb_atom_t frameExtentsAtom(xcb_connection_t* c) {
+    static const xcb_atom_t atom = internAtom(c, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+#endif
+
 /// Whether the window manager tells each window its frame (`_NET_FRAME_EXTENTS` among what it
 /// supports). One that does not (i3) frames a newly mapped window where the client asked to be,
 /// whatever the gravity; one that does puts the client there.
 bool frameIsPublished() {
 #ifdef LUMIVEX_XCB
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xcbConnection();
     if (!c)
         return true;
-    auto intern = [c](const char* name) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        xcb_atom_t atom = XCB_ATOM_NONE;
-        if (r)
-            atom = r->atom;
-        std::free(r);
-        return atom;
-    };
-    const xcb_atom_t supported = intern("_NET_SUPPORTED");
-    const xcb_atom_t extents = intern("_NET_FRAME_EXTENTS");
+    static const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
+    const xcb_atom_t extents = frameExtentsAtom(c);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
@@ -75,6 +89,42 @@ bool frameIsPublished() {
 #else
     return true;
 #endif
+}
+
+/// The window's frame as the window manager has it now, or none while it is not known. Where
+/// the window manager publishes frames, only what it publishes for the window counts: without
+/// it Qt measures the window the client was reparented into, which at each mapping, while kwin
+/// still builds the frame and has withdrawn the published one, is smaller than the client or
+/// has its title bar at the bottom.
+std::optional<QMargins> currentFrame(const QWindow& window) {
+    if (!window.handle())
+        return std::nullopt;
+#ifdef LUMIVEX_XCB
+    if (xcb_connection_t* c = xcbConnection(); c && frameIsPublished()) {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
+                                                    frameExtentsAtom(c), XCB_ATOM_CARDINAL, 0, 4),
+                                   nullptr);
+        std::optional<QMargins> frame;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+            // Left, right, top and bottom, in the X server's pixels.
+            const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            const qreal scale = window.devicePixelRatio();
+            const auto side = [scale](uint32_t width) {
+                return qRound(width / scale);
+            };
+            frame = QMargins(side(e[0]), side(e[2]), side(e[1]), side(e[3]));
+        }
+        std::free(r);
+        return frame;
+    }
+#endif
+    // A frame narrower than none is one still being built.
+    const QMargins m = window.frameMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return std::nullopt;
+    return m;
 }
 
 /// Where the window's client area really is on the screen, asked of the X server. Qt's own
@@ -212,6 +262,15 @@ void Form::setVisible(bool visible) {
     // The frame can be known from the window's first exposure on, with no move to tell of it.
     if (visible && windowHandle() && !watchingExposure_) {
         windowHandle()->installEventFilter(this);
+#ifdef LUMIVEX_XCB
+        // kwin publishes the frame of a window mapped again only once it is exposed, and with no
+        // move to tell of it.
+        if (xcb_connection_t* c = xcbConnection()) {
+            new PropertyWatch(this, *this, frameExtentsAtom(c), [this](xcb_timestamp_t) {
+                QTimer::singleShot(0, this, [this] { frameMayHaveChanged(false); });
+            });
+        }
+#endif
         watchingExposure_ = true;
     }
 }
@@ -262,12 +321,16 @@ QMargins Form::frameMargins() const {
     const QWindow* window = windowHandle();
     if (!window)
         return frame_.value_or(QMargins());
-    // Read afresh while mapped: Qt asks the X server each time the window or its frame changed.
-    if (window->isExposed()) {
-        frame_ = window->frameMargins();
-        return *frame_;
+    // Read afresh while mapped; while the frame is not known, the one last known holds.
+    if (window->isExposed() || !frame_) {
+        const std::optional<QMargins> frame = currentFrame(*window);
+        if (!frame)
+            return frame_.value_or(QMargins());
+        if (window->isExposed())
+            frame_ = frame;
+        return *frame;
     }
-    return frame_ ? *frame_ : window->frameMargins();
+    return *frame_;
 }
 
 QSize Form::contentSize() const {

@@ -2,7 +2,8 @@
 """Window sizes and places under window managers whose frames differ from openbox's.
 
 Under kwin_x11 with its Breeze decoration the title bar is thicker than the windows' designed
-outer sizes leave room for: the bottom row must still be whole and take clicks. Under the tiling
+outer sizes leave room for: the bottom row must still be whole and take clicks, and a window
+shown again must come back to its place, clear of the main window. Under the tiling
 i3, which publishes no frame extents, a tiled window must be painted over the whole size i3
 gives it, and a dialog shown again must come back where it was.
 
@@ -28,6 +29,7 @@ from program_tests import (
     KEYS_TITLE,
     MAIN_TITLE,
     PROGRAM,
+    QUOTES_BUTTON,
     SKY_BLUE,
     MainWindow,
     is_quotes_title,
@@ -145,6 +147,29 @@ class ThickFrameTest(GeometryTest):
         self.click_bottom_edge(about, ABOUT_OK)
         d.window_gone(ABOUT_TITLE)
 
+    def test_windows_shown_again_come_back_to_their_places(self):
+        d = self.desktop
+        main = MainWindow(d)
+        d.activated(main.window)
+        below = (194, sum(main.window.outer()[1::2]))
+        d.placed_at(d.window(is_quotes_title), below)
+        # Under load the program measured a window mapped again while kwin was still building
+        # its frame, smaller than the window, and moved it by a frame it did not have: the
+        # quotations window then covered the main window's bottom row.
+        crowd(self, (d.server, d.window_manager, d.program))
+        for _ in range(6):
+            d.click(*main.at(*QUOTES_BUTTON))
+            d.window_gone(is_quotes_title)
+            # As a user does, long enough for kwin to have let go of the window.
+            time.sleep(1)
+            d.click(*main.at(*QUOTES_BUTTON))
+            d.placed_at(d.window(is_quotes_title), below)
+            d.click(*main.at(*KEYS_BUTTON))
+            keys = d.window(KEYS_TITLE)
+            d.placed(keys, (321, 152, 224, 228), content=(210, 195))
+            d.close(keys)
+            d.window_gone(KEYS_TITLE)
+
 
 class SmallScreenStackingTest(GeometryTest):
     """640 x 480, where the quotations window is moved onto the main window's lower part."""
@@ -153,6 +178,13 @@ class SmallScreenStackingTest(GeometryTest):
 
     def test_a_click_brings_the_main_window_to_the_front(self):
         d = self.desktop
+        # Moved inside the screen once its frame is known, which can be after its first showing.
+        window = d.window(MAIN_TITLE)
+        wait_for(
+            "the main window inside the screen",
+            lambda: (o := window.outer()) and o[0] >= 0 and o[1] >= 0
+            and o[0] + o[2] <= self.SCREEN[0] and o[1] + o[3] <= self.SCREEN[1],
+        )
         main = MainWindow(d, where_designed=False)
         quotes = d.window(is_quotes_title)
         wait_for("the quotations window in the stacking order", lambda: quotes.wid in d.stacking())
