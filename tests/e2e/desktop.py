@@ -50,10 +50,13 @@ class WindowManager(collections.namedtuple(
     frames are no X windows); places: it puts every window where the program asks (a tiling one
     lays out the main and results windows itself); focuses_new_windows: it hands the keyboard
     to every window it maps, whatever the window asks (fluxbox; sway, whose policy as a Wayland
-    compositor no client can refuse); close_button: where the close button of the title bar lies from the frame's top-right corner, where a close
-    request from another program (wmctrl's, which carries no time) is not what the button does:
-    xfwm4 then leaves the keyboard with no window, whoever asks for it; task_bar_state: it keeps
-    the _NET_WM_STATE_SKIP_TASKBAR a window asks for at each of its showings (sway's XWayland
+    compositor no client can refuse); close_button: where the close button of the title bar
+    lies from the frame's top-right corner, where a close request from another program
+    (wmctrl's, which carries no time) is not what the button does: xfwm4 then leaves the
+    keyboard with no window, whoever asks for it; metacity and mutter take a click on their
+    frame for the user's latest act and turn down a program's request for the keyboard dated
+    before it, which they grant after wmctrl's close; task_bar_state: it keeps the
+    _NET_WM_STATE_SKIP_TASKBAR a window asks for at each of its showings (sway's XWayland
     writes _NET_WM_STATE anew on map and at each change of focus with only the states it knows,
     and its task bars read sway's own list of windows, which holds every one)."""
 
@@ -129,13 +132,14 @@ seat seat0 hide_cursor 0
 # The window managers a desktop can run, and how each is started on an empty display.
 WINDOW_MANAGERS = {
     "openbox": WindowManager(lambda desktop: ["openbox", "--sm-disable"]),
-    "metacity": WindowManager(_metacity("--compositor=none")),
-    "metacity_composited": WindowManager(_metacity()),
+    # Without its compositor its frame has an invisible border of 5 px around the title bar.
+    "metacity": WindowManager(_metacity("--compositor=none"), close_button=(-23, 22)),
+    "metacity_composited": WindowManager(_metacity(), close_button=(-18, 18)),
     "kwin_x11": WindowManager(_kwin, session_bus=True),
     "mutter": WindowManager(
         lambda desktop: ["env", "GSETTINGS_BACKEND=memory", "mutter", "--x11", "--replace",
                          "--sm-disable"],
-        session_bus=True),
+        session_bus=True, close_button=(-18, 18)),
     # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
     "xfwm4": WindowManager(
         lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),
@@ -778,6 +782,12 @@ class Desktop:
             return
         if self.wm.close_button:
             x, y, w, _ = window.outer()
-            self.click(x + w + self.wm.close_button[0], y + self.wm.close_button[1])
+            x, y = x + w + self.wm.close_button[0], y + self.wm.close_button[1]
+            # The pointer comes to rest on the button before the press, as a hand's does: under
+            # mutter a press that came with the pointer's arrival left the results window open
+            # (3 runs of 3 of the focus paths).
+            self.run("xdotool", "mousemove", str(x), str(y))
+            time.sleep(0.2)
+            self.click(x, y)
             return
         self.run("wmctrl", "-i", "-c", f"0x{window.wid:x}")
