@@ -139,9 +139,9 @@ WINDOW_MANAGERS = {
     # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
     "xfwm4": WindowManager(
         lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),
-    # It hands the keyboard to every dialog it maps; the quotations window would have to refuse
-    # the focus altogether, which would keep a screen reader's user from moving to it.
-    "fluxbox": WindowManager(_fluxbox, focuses_new_windows=True),
+    # It offers the keyboard to every window it maps and, when one closes, to the one it last
+    # offered it to, whatever the window asks.
+    "fluxbox": WindowManager(_fluxbox),
     "i3": WindowManager(_i3, frame="parent", places=False),
     "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True,
                           task_bar_state=False),
