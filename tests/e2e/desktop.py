@@ -49,8 +49,8 @@ class WindowManager(collections.namedtuple(
     reparents the client into ("parent", i3 publishes no extents) or sway's tree ("sway", whose
     frames are no X windows); places: it puts every window where the program asks (a tiling one
     lays out the main and results windows itself); focuses_new_windows: it hands the keyboard
-    to every window it maps, whatever the window asks (fluxbox; sway, whose policy as a Wayland
-    compositor no client can refuse); close_button: where the close button of the title bar lies from the frame's top-right corner, where a close
+    to every window it maps, whatever the window asks (sway, whose policy as a Wayland compositor
+    no client can refuse); close_button: where the close button of the title bar lies from the frame's top-right corner, where a close
     request from another program (wmctrl's, which carries no time) is not what the button does:
     xfwm4 then leaves the keyboard with no window, whoever asks for it; task_bar_state: it keeps
     the _NET_WM_STATE_SKIP_TASKBAR a window asks for at each of its showings (sway's XWayland
