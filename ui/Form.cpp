@@ -276,7 +276,10 @@ Form::Form(const QString& name, QWidget* parent)
 }
 
 void Form::present(Activation activation) {
-    // A minimised window would otherwise stay an icon, shown only in name.
+    // A minimised window would otherwise stay an icon, shown only in name. The window manager
+    // maps it again as it maps a window shown anew.
+    if (focusOffers_ && isVisible() && isMinimized())
+        focusOffers_->appear();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     if (activation == Activation::Keep || (windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
         const bool before = testAttribute(Qt::WA_ShowWithoutActivating);

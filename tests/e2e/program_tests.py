@@ -805,6 +805,12 @@ class FocusPathsTest(DesktopTest):
             d.activated(quotes)
             d.click(*main.at(*EMPTY_SPOT))
             self.keyboard_in_main_window(main, "a click on the main window")
+        # Where the window manager minimises it, "Цитаты" brings it back as a window shown anew.
+        with self.subTest("Цитаты on a minimised quotations window"):
+            d.run("xdotool", "windowminimize", str(quotes.wid))
+            time.sleep(SETTLE)
+            d.click(*main.at(*QUOTES_BUTTON))
+            self.keyboard_in_main_window(main, "Цитаты on a minimised quotations window", "white")
 
         # Two quick tests end in the results window, left once by "Начать заново" and once
         # through its title bar; each time the keyboard comes back to "+" from "-".
