@@ -33,7 +33,7 @@ packages=(
     kwin-style-breeze              # KDE's Breeze decoration, without which kwin draws no frame
     mutter                         # GNOME's window manager, run in its X11 mode
     xfwm4                          # Xfce's window manager
-    fluxbox                        # a light one that gives the keyboard to every new dialog
+    fluxbox                        # a light one that offers the keyboard to every new dialog
     feh                            # fluxbox sets its background through it, else it shows an error
     i3-wm                          # a tiling window manager that lays out the main windows itself
     sway                           # a Wayland compositor, headless, with its programs on XWayland

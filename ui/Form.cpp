@@ -6,6 +6,7 @@
 #include "ui/Style.h"
 #include "ui/TaskBar.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -27,13 +29,34 @@ namespace ui {
 
 namespace {
 
+// When the program last hid one of its windows.
+std::optional<std::chrono::steady_clock::time_point> lastHidden;
+
 #ifdef LUMIVEX_XCB
+// How long after a window of the program appears, or another of its windows goes, the window
+// manager's offer of the keyboard to a window that refuses the activation is taken for the window
+// manager's own choice rather than the user's: the offer comes as soon as the window manager has
+// seen the map or the withdrawal, which on a busy machine may take a while.
+constexpr std::chrono::milliseconds OwnChoiceTime(1500);
+
+xcb_connection_t* xcbConnection() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return atom;
+}
+
 /// The X connection and window of a dialog with no parent window, which Qt ties to its unmapped
 /// group leader; no connection for any other window, or off X.
 std::pair<xcb_connection_t*, xcb_window_t> parentlessDialog(const QWidget& form) {
     QWindow* window = form.windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xcbConnection();
     if (!window || window->transientParent() || !(form.windowFlags() & Qt::Dialog) || !c)
         return {nullptr, 0};
     return {c, static_cast<xcb_window_t>(window->winId())};
@@ -44,21 +67,6 @@ std::pair<xcb_connection_t*, xcb_window_t> parentlessDialog(const QWidget& form)
 constexpr char ShowWithoutActivating[] = "_q_showWithoutActivating";
 
 #ifdef LUMIVEX_XCB
-xcb_connection_t* xcbConnection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (r)
-        atom = r->atom;
-    std::free(r);
-    return atom;
-}
-
 xcb_atom_t frameExtentsAtom(xcb_connection_t* c) {
     static const xcb_atom_t atom = internAtom(c, "_NET_FRAME_EXTENTS");
     return atom;
@@ -134,8 +142,7 @@ std::optional<QMargins> currentFrame(const QWindow& window) {
 QPoint clientOnScreen(const QWidget& widget) {
 #ifdef LUMIVEX_XCB
     const QWindow* window = widget.windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xcbConnection();
     if (window && c) {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
@@ -160,8 +167,7 @@ QPoint clientOnScreen(const QWidget& widget) {
 void askPlace(const QWidget& widget, const QPoint& place) {
 #ifdef LUMIVEX_XCB
     const QWindow* window = widget.windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xcbConnection();
     if (!window || !c)
         return;
     QPoint native = place;
@@ -181,6 +187,107 @@ void askPlace(const QWidget& widget, const QPoint& place) {
 }
 
 } // namespace
+
+#ifdef LUMIVEX_XCB
+
+/// Answers the window manager's offers of the keyboard (WM_TAKE_FOCUS) to a window that tells it
+/// that it takes the keyboard itself (ICCCM's globally active input: WM_HINTS input false). Some
+/// window managers (fluxbox) offer the keyboard to every window they map, whatever its
+/// `_NET_WM_USER_TIME`, and, when a window closes, to the one they last offered it to, taken or
+/// not. An offer is taken unless it comes with the window's own appearing or with another window
+/// of the program going, before any shown one of them has the keyboard again: those are the
+/// window manager's choices. One that follows the program's request or a click in the window is
+/// always taken, as is any later one: the user's click on the frame, the window manager's
+/// keyboard switching or a task bar.
+class FocusOffers final : public QObject, public QAbstractNativeEventFilter {
+public:
+    FocusOffers(QWidget& window, xcb_connection_t* connection)
+        : QObject(&window)
+        , window_(window)
+        , connection_(connection)
+        , protocols_(internAtom(connection, "WM_PROTOCOLS"))
+        , takeFocus_(internAtom(connection, "WM_TAKE_FOCUS")) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FocusOffers() override {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    /// The program or the user asked for the window's activation: the next offer is taken, if
+    /// it comes soon after the asking or after the mapping that follows it.
+    void ask() { askedAt_ = std::chrono::steady_clock::now(); }
+    /// The program shows the window.
+    void appear() {
+        appearing_ = true;
+        mappedAt_.reset();
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        const xcb_window_t id = static_cast<xcb_window_t>(window_.internalWinId());
+        if (eventType != "xcb_generic_event_t" || !id)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY:
+            // Not a window manager's mapping again of a window it had iconified.
+            if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == id &&
+                std::exchange(appearing_, false)) {
+                mappedAt_ = std::chrono::steady_clock::now();
+                if (askedAt_)
+                    askedAt_ = mappedAt_;
+            }
+            break;
+        case XCB_CLIENT_MESSAGE: {
+            const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (m->window == id && m->format == 32 && m->type == protocols_ &&
+                m->data.data32[0] == takeFocus_ && taken()) {
+                // Now rather than at the offer's time: fluxbox dates its offer with the last
+                // pointer or property event it saw, which may be older than the focus change it
+                // made itself, and the X server ignores a request older than the last change.
+                xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+                xcb_flush(connection_);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false; // Qt reads the offer's time from it too
+    }
+
+private:
+    bool taken() {
+        const auto now = std::chrono::steady_clock::now();
+        if (askedAt_ && now - *std::exchange(askedAt_, std::nullopt) < OwnChoiceTime)
+            return true;
+        // fluxbox offers it twice as it maps the window.
+        if (appearing_ || (mappedAt_ && now - *mappedAt_ < OwnChoiceTime))
+            return false;
+        const QWidget* active = QApplication::activeWindow();
+        return !(lastHidden && now - *lastHidden < OwnChoiceTime &&
+                 (!active || !active->isVisible()));
+    }
+
+    QWidget& window_;
+    xcb_connection_t* connection_;
+    xcb_atom_t protocols_;
+    xcb_atom_t takeFocus_;
+    std::optional<std::chrono::steady_clock::time_point> askedAt_;
+    // Shown by the program and not yet mapped; then when it was mapped.
+    bool appearing_ = false;
+    std::optional<std::chrono::steady_clock::time_point> mappedAt_;
+};
+
+#else
+
+class FocusOffers final : public QObject {
+public:
+    void ask() {}
+    void appear() {}
+};
+
+#endif
 
 QRect placedInside(const QRect& window, const QRect& area) {
     const int x =
@@ -215,7 +322,10 @@ Form::Form(const QString& name, QWidget* parent)
 }
 
 void Form::present(Activation activation) {
-    // A minimised window would otherwise stay an icon, shown only in name.
+    // A minimised window would otherwise stay an icon, shown only in name. The window manager
+    // maps it again as it maps a window shown anew.
+    if (focusOffers_ && isVisible() && isMinimized())
+        focusOffers_->appear();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     if (activation == Activation::Keep || (windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
         const bool before = testAttribute(Qt::WA_ShowWithoutActivating);
@@ -233,6 +343,8 @@ void Form::present(Activation activation) {
         setAttribute(Qt::WA_ShowWithoutActivating, before);
         return;
     }
+    if (focusOffers_ && !isActiveWindow())
+        focusOffers_->ask();
     show();
     raise();
     activateWindow();
@@ -244,12 +356,22 @@ void Form::refuseActivation() {
     // asks for when the window manager offers the window the focus; a window shown by Windows
     // with activation would still get it, so present() shows this one without.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+#elif defined(LUMIVEX_XCB)
+    // Not Qt::WindowDoesNotAcceptFocus: Qt would then ignore every request for the window's
+    // activation, the user's too, and a screen reader would never read it.
+    xcb_connection_t* c = xcbConnection();
+    if (c && !focusOffers_)
+        focusOffers_ = new FocusOffers(*this, c);
 #endif
 }
 
 void Form::setVisible(bool visible) {
     if (visible && !taskBarEntry_ && !isVisible())
         keepOutOfTaskBar(*this);
+    if (visible && focusOffers_ && !isVisible())
+        focusOffers_->appear();
+    if (!visible && isVisible())
+        lastHidden = std::chrono::steady_clock::now();
     // Read while the window is still framed: once it is unmapped the window manager may take it
     // out of its frame at any moment, and it then reads as lying at the frame's place.
     if (!visible && isVisible() && windowHandle() && windowHandle()->isExposed()) {
@@ -290,20 +412,32 @@ void Form::dropGroupTransience() {
 #endif
 }
 
-void Form::leaveGroup() {
+void Form::adjustHints() {
 #ifdef LUMIVEX_XCB
-    const auto [c, id] = parentlessDialog(*this);
-    if (!c)
+    // Written before each mapping, when the window manager reads them, over what Qt wrote.
+    const bool dialog = parentlessDialog(*this).first != nullptr;
+    xcb_connection_t* c = xcbConnection();
+    if (!c || !windowHandle() || (!dialog && !focusOffers_))
         return;
-    // metacity holds a dialog with no parent above its whole window group too: before it is mapped,
-    // it leaves the group (WM_HINTS' WindowGroupHint flag, the first of its nine fields, bit 6).
+    const auto id = static_cast<xcb_window_t>(windowHandle()->winId());
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
     if (r && r->format == 32 && xcb_get_property_value_length(r) == 36) {
+        // Nine fields, the first of them the flags.
         uint32_t hints[9];
         std::memcpy(hints, xcb_get_property_value(r), sizeof hints);
-        hints[0] &= ~(1u << 6);
-        hints[8] = 0;
+        // metacity holds a dialog with no parent above its whole window group too: it leaves
+        // the group (WindowGroupHint, bit 6).
+        if (dialog) {
+            hints[0] &= ~(1u << 6);
+            hints[8] = 0;
+        }
+        // The window takes the keyboard itself when the window manager offers it (InputHint,
+        // bit 0, and the input field false; Qt lists WM_TAKE_FOCUS among the protocols).
+        if (focusOffers_) {
+            hints[0] |= 1u;
+            hints[1] = 0;
+        }
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                             9, hints);
     }
@@ -314,6 +448,10 @@ void Form::leaveGroup() {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose)
         frameMayHaveChanged(false);
+    // A click in the window, for which Qt asks the window's activation.
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress && focusOffers_ &&
+        !isActiveWindow())
+        focusOffers_->ask();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -472,7 +610,7 @@ bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         if (!event->spontaneous())
-            leaveGroup();
+            adjustHints();
         // Back where it was when the program hid it, as far as the screen allows: some window
         // managers (metacity) put the client where the frame was when it is hidden, and others
         // (i3) frame it where the client was, so that each hiding would move it by the frame.

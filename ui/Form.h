@@ -7,6 +7,8 @@
 
 namespace ui {
 
+class FocusOffers;
+
 /// The cream background every window of the program has.
 inline const QColor Cream(255, 251, 240);
 
@@ -38,7 +40,9 @@ public:
     void setOwner(Form& owner) { owner_ = &owner; }
     /// On Windows, the window never takes the activation, nor the keyboard with it: not when it
     /// is shown, nor when it is clicked, nor when a window manager under Wine offers it the focus.
-    /// Elsewhere a window manager may still hand it the activation, as the user asks.
+    /// On X, it takes the keyboard only as the user or the program asks (a click on it or its
+    /// frame, the window manager's switching between windows, present() with Activation::Take),
+    /// never by the window manager's own choice as it appears or as another window goes.
     void refuseActivation();
     /// Whether the window has an entry of its own in the task bar (ui::TaskBar).
     void setTaskBarEntry(bool entry) { taskBarEntry_ = entry; }
@@ -85,7 +89,7 @@ private:
     void placeFrameAt(const QPoint& topLeft);
     void frameMayHaveChanged(bool fromWindowSystem);
     void dropGroupTransience();
-    void leaveGroup();
+    void adjustHints();
 
     QWidget* client_;
     QRect outer_;
@@ -105,6 +109,8 @@ private:
     std::optional<QPoint> hiddenAt_;
     Form* owner_ = nullptr;
     bool taskBarEntry_ = true;
+    // Where the window refuses the activation that nobody asked for.
+    FocusOffers* focusOffers_ = nullptr;
     // The outer rectangle of the window this one lies below, as it was last placed.
     QRect above_;
 };

@@ -49,7 +49,7 @@ class WindowManager(collections.namedtuple(
     reparents the client into ("parent", i3 publishes no extents) or sway's tree ("sway", whose
     frames are no X windows); places: it puts every window where the program asks (a tiling one
     lays out the main and results windows itself); focuses_new_windows: it hands the keyboard
-    to every window it maps, whatever the window asks (fluxbox; sway, whose policy as a Wayland
+    to every window it maps, whatever the window asks (sway, whose policy as a Wayland
     compositor no client can refuse); close_button: where the close button of the title bar
     lies from the frame's top-right corner, where a close request from another program
     (wmctrl's, which carries no time) is not what the button does: xfwm4 then leaves the
@@ -143,9 +143,9 @@ WINDOW_MANAGERS = {
     # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
     "xfwm4": WindowManager(
         lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),
-    # It hands the keyboard to every dialog it maps; the quotations window would have to refuse
-    # the focus altogether, which would keep a screen reader's user from moving to it.
-    "fluxbox": WindowManager(_fluxbox, focuses_new_windows=True),
+    # It offers the keyboard to every window it maps and, when one closes, to the one it last
+    # offered it to, whatever the window asks.
+    "fluxbox": WindowManager(_fluxbox),
     "i3": WindowManager(_i3, frame="parent", places=False),
     "sway": WindowManager(_sway, frame="sway", places=False, focuses_new_windows=True,
                           task_bar_state=False),

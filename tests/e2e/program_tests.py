@@ -798,6 +798,19 @@ class FocusPathsTest(DesktopTest):
             quotes = d.shown(is_quotes_title)
             self.assertIsNotNone(quotes)
             self.check_task_bar_entry(quotes, False)
+        # The quotations window keeps the keyboard off only where nobody asked for it there: the
+        # user who moves to it (as a screen reader's user does, to hear the quotation) gets it.
+        with self.subTest("the user moves to the quotations window"):
+            d.activate(quotes)
+            d.activated(quotes)
+            d.click(*main.at(*EMPTY_SPOT))
+            self.keyboard_in_main_window(main, "a click on the main window")
+        # Where the window manager minimises it, "Цитаты" brings it back as a window shown anew.
+        with self.subTest("Цитаты on a minimised quotations window"):
+            d.run("xdotool", "windowminimize", str(quotes.wid))
+            time.sleep(SETTLE)
+            d.click(*main.at(*QUOTES_BUTTON))
+            self.keyboard_in_main_window(main, "Цитаты on a minimised quotations window", "white")
 
         # Two quick tests end in the results window, left once by "Начать заново" and once
         # through its title bar; each time the keyboard comes back to "+" from "-".
