@@ -686,11 +686,8 @@ class QuotesToggleTest(DesktopTest):
             seen = self.settled(quotes, f"the quotations window to settle after {name}")
             d.click(x, y)
             wait_for_or_none(lambda: self.quotes_mapped(quotes) != seen, SETTLE_TIMEOUT)
-            self.assertNotEqual(
-                self.settled(quotes, f"the quotations window to settle after one press after {name}"),
-                seen,
-                f"one press after {name}",
-            )
+            after = self.settled(quotes, "the quotations window to settle after one more press")
+            self.assertNotEqual(after, seen, f"one press after {name}")
 
         for burst in range(10):
             with self.subTest(f"burst {burst + 1} of 20 presses"):
