@@ -37,12 +37,24 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Whether the user sees the quotations: a window that the window manager has not mapped yet
+    /// counts as seen, since it is about to be.
+    bool Seen() const;
     void MakeShowingTrue();
 
     trials::RandomSource& random_;
-    QTimer mapCheck_;
+    // Runs once the presses have stopped and the window manager has stopped changing the window.
+    QTimer settle_;
+    bool settling_ = false;
+    int corrections_ = 0;
+    int checks_ = 0;
+    // The window manager unmapped the window behind the program's back while it was to be seen,
+    // or mapped it while the program held it hidden.
+    bool droppedByWm_ = false;
+    bool mappedByWm_ = false;
     quotes::QuotesView& mainWindow_;
     std::int32_t quoteIndex_ = 0;
     std::int32_t minutesElapsed_ = 0;

@@ -397,6 +397,62 @@ void Form::setVisible(bool visible) {
     }
 }
 
+void Form::withdrawAgain() {
+#ifdef LUMIVEX_XCB
+    const QWindow* window = windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || !c || isVisible())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_unmap_window(c, id);
+    // The synthetic UnmapNotify that the ICCCM asks of a withdrawal, as Qt sends it on hiding.
+    xcb_unmap_notify_event_t notice{};
+    notice.response_type = XCB_UNMAP_NOTIFY;
+    notice.event = root;
+    notice.window = id;
+    char event[32] = {};
+    std::memcpy(event, &notice, sizeof notice);
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   event);
+    xcb_flush(c);
+#endif
+}
+
+bool Form::givenUpByWindowManager() const {
+#ifdef LUMIVEX_XCB
+    const QWindow* window = windowHandle();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || !c)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+    const bool framed = tree && tree->parent != tree->root;
+    std::free(tree);
+    if (framed)
+        return false;
+    static const xcb_atom_t wmState = [c] {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr);
+        const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(r);
+        return atom;
+    }();
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+    // WithdrawnState is 0.
+    const bool withdrawn = !r || r->format != 32 || xcb_get_property_value_length(r) < 4 ||
+                           *static_cast<const uint32_t*>(xcb_get_property_value(r)) == 0;
+    std::free(r);
+    return withdrawn;
+#else
+    return false;
+#endif
+}
+
 void Form::dropGroupTransience() {
 #ifdef LUMIVEX_XCB
     // Qt makes a dialog with no parent window transient for its unmapped group leader, which

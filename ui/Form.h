@@ -75,6 +75,15 @@ public:
 
     void setVisible(bool visible) override;
 
+    /// Withdraws a hidden window from the window manager once more, as hiding does on X: for a
+    /// window manager that mapped it after the program had hidden it, handling a request to show
+    /// it that the hiding had overtaken. Nothing elsewhere.
+    void withdrawAgain();
+    /// Whether the window manager has given the window up, as it does on a withdrawal: on X, a
+    /// window it has taken out of its frame with its WM_STATE gone or withdrawn. A window it
+    /// only hides (on another desktop, say) stays its own; false elsewhere.
+    bool givenUpByWindowManager() const;
+
 signals:
     /// The outer rectangle the window was placed by, frame included, before a small screen
     /// moved it.

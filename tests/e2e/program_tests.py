@@ -70,6 +70,8 @@ CLOSE_LIMIT = 5.0
 # How long a window manager may take to hand the activation to a newly mapped window; judging
 # the keyboard sooner would judge it before the window manager acted.
 SETTLE = 1.5
+# How long a window manager may take to settle after a burst of presses on a loaded machine.
+SETTLE_TIMEOUT = 20.0
 # How long a burst of keys lasts.
 BURST_MS = 1500
 
@@ -648,7 +650,27 @@ class QuotesToggleTest(DesktopTest):
     pause and after the window was minimised."""
 
     def quotes_mapped(self, quotes):
-        return "IsViewable" in self.desktop.run("xwininfo", "-id", str(quotes.wid))
+        # xwininfo fails now and then when the window manager destroys the frame it is reading.
+        for _ in range(10):
+            out = self.desktop.run("xwininfo", "-id", str(quotes.wid), check=False)
+            if "Map State:" in out:
+                return "IsViewable" in out
+        raise AssertionError(f"xwininfo could not read {quotes}")
+
+    def settled(self, quotes, what):
+        """Whether the quotations window is mapped, once that has held for SETTLE: the program
+        and the window manager have then done with every press. Under load the window manager
+        can take seconds over a burst, and a state read sooner would be one on its way."""
+        since = [time.monotonic(), self.quotes_mapped(quotes)]
+
+        def still():
+            now = self.quotes_mapped(quotes)
+            if now != since[1]:
+                since[:] = [time.monotonic(), now]
+            return time.monotonic() - since[0] >= SETTLE
+
+        wait_for(what, still, SETTLE_TIMEOUT)
+        return since[1]
 
     def test_one_press_shows_or_hides_what_is_seen(self):
         d = self.desktop
@@ -659,12 +681,13 @@ class QuotesToggleTest(DesktopTest):
         x, y = main.at(*QUOTES_BUTTON)
 
         def one_press_flips(name):
-            time.sleep(SETTLE)
-            seen = self.quotes_mapped(quotes)
+            # Not how many presses of the burst came through: a window manager that holds each
+            # click until it has seen it (openbox) can make the X server drop some under load.
+            seen = self.settled(quotes, f"the quotations window to settle after {name}")
             d.click(x, y)
-            wait_for_or_none(lambda: self.quotes_mapped(quotes) != seen, SETTLE)
-            time.sleep(SETTLE)
-            self.assertNotEqual(self.quotes_mapped(quotes), seen, f"one press after {name}")
+            wait_for_or_none(lambda: self.quotes_mapped(quotes) != seen, SETTLE_TIMEOUT)
+            after = self.settled(quotes, "the quotations window to settle after one more press")
+            self.assertNotEqual(after, seen, f"one press after {name}")
 
         for burst in range(10):
             with self.subTest(f"burst {burst + 1} of 20 presses"):
