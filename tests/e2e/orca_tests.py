@@ -109,10 +109,20 @@ class OrcaDesktop(Desktop):
         )
 
     def start(self):
-        super().start()
+        # The accessibility bus first, the session's only one: metacity asks the session bus
+        # for one as it starts, and a second launcher beside the one D-Bus would start for it
+        # left, now and then, Orca and the registry on a bus that had gone. Started before the X
+        # server, it is found through the session bus alone.
         self.bus_launcher = desktop_module._spawn(
             [BUS_LAUNCHER, "--launch-immediately"], self.environment(), self._log("a11y-bus")
         )
+        # Asked without starting it: org.a11y.Bus itself would have D-Bus start a launcher.
+        wait_for("the accessibility bus", lambda: "boolean true" in self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus",
+            check=False,
+        ))
+        super().start()
         # Orca refuses to start beside any other process of its name owned by the same user, in
         # whatever session (it asks pgrep): this one has a bus of its own, so the question is
         # answered "none" and tests, benchmarks and a user's own Orca run side by side.

@@ -718,6 +718,7 @@ class FocusPathsTest(DesktopTest):
 
     def keyboard_in_main_window(self, main, name, frame=None):
         d = self.desktop
+        quiet = SETTLE
         if d.wm.focuses_new_windows:
             active = settled(f"the activation after {name}", lambda: (d.active(),), SETTLE)[0]
             quotes = d.shown(is_quotes_title)
@@ -727,7 +728,9 @@ class FocusPathsTest(DesktopTest):
                 print(f"{d.wm_name} gave the quotations window the keyboard: {name}",
                       file=sys.stderr)
                 d.activate(main.window)
-        d.activated(main.window, quiet=SETTLE)
+            else:
+                quiet = 0.0  # it has settled already
+        d.activated(main.window, quiet=quiet)
         if frame is not None:
             main.shows((None, frame, None), f"the frame after {name}")
         t = main.trial(lambda: d.key("4"))
