@@ -40,6 +40,14 @@ ON_OWN_BUS = "LUMIVEX_ORCA_SESSION"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Orca starts in a second or two; a loaded machine may take much longer.
 ORCA_READY_TIMEOUT = 60.0
+# Events Orca speaks of, as the accessibility registry lists them.
+SPOKEN_EVENTS = (
+    "window:activate:",
+    "focus::",
+    "object:statechanged:focused",
+    "object:statechanged:showing",
+    "object:propertychange:accessiblename",
+)
 # How soon after its choice a card's words must be said; generous for a busy machine.
 SPEECH_TIMEOUT = 10.0
 # How long the test waits for Orca to have spoken before it acts again; what was not said by
@@ -144,12 +152,16 @@ class OrcaDesktop(Desktop):
             ["orca", f"--debug-file={os.ttyname(self.orca_terminal)}", "--disable=speech"], env,
             self._log("orca"),
         )
-        # Orca listens once it has registered for the events it speaks; the program's events
-        # before that would reach nobody.
-        wait_for(
-            "Orca to listen on the accessibility bus",
-            lambda: "object:statechanged:showing" in self.registered_events().lower(),
-            ORCA_READY_TIMEOUT,
+        # Orca listens once it has registered for the events it speaks, one kind after the
+        # other, and the program sends an event only of a kind someone listens for then: on a
+        # busy machine its start-up once went unsaid. Judged by the kinds a start-up is said by,
+        # and by no more kinds being added.
+        def listening():
+            events = set(re.findall(r'string "([a-z]+:[^"]*)"', self.registered_events().lower()))
+            return all(kind in events for kind in SPOKEN_EVENTS) and sorted(events)
+
+        desktop_module.settled(
+            "Orca to listen on the accessibility bus", listening, timeout=ORCA_READY_TIMEOUT
         )
         return self
 
