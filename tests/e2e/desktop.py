@@ -271,8 +271,9 @@ def settled(what, probe, quiet=QUIET, timeout=APPEAR_TIMEOUT):
         if now_value and now - since >= quiet:
             return value
         if now > deadline:
-            raise Timeout(f"timed out after {timeout:g} s waiting for {what} to hold for "
-                          f"{quiet:g} s; last {value!r}")
+            held = f" to hold for {quiet:g} s" if quiet else ""
+            last = "" if isinstance(value, bool) else f"; last {value!r}"
+            raise Timeout(f"timed out after {timeout:g} s waiting for {what}{held}{last}")
         time.sleep(POLL_INTERVAL)
 
 
