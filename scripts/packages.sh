@@ -59,7 +59,7 @@ linux() {
 windows() {
     local build=$out/windows
     rm -f "$build"/*.zip "$build"/*-setup.exe "$out"/*.zip "$out"/*.exe
-    LUMIVEX_WINDOWS_BUILD_DIR=$(realpath --relative-to="$root" "$build") JOBS=$jobs \
+    LUMIVEX_WINDOWS_BUILD_DIR=$build JOBS=$jobs \
         bash scripts/windows.sh
     cp "$build"/*-windows-x64.zip "$build"/*-setup.exe "$out/"
     # The program alone, as the zip holds it: stripped.

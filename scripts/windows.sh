@@ -23,7 +23,8 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 root=$PWD
 jobs=${JOBS:-$(nproc)}
-out=${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}
+# Relative to the clone, or absolute.
+out=$(realpath -m "${LUMIVEX_WINDOWS_BUILD_DIR:-build-windows}")
 
 packages=(
     cmake ninja-build g++ qt6-base-dev  # the host build of the icon maker
@@ -176,11 +177,11 @@ cmake --build "$out/host" -j "$jobs" --target lumivex_icon_sizes
 # One static .exe: Qt, the C++ runtime and winpthreads all linked in, so no DLL goes beside it.
 "$qt/bin/qt-cmake" -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF \
-    -DLUMIVEX_ICON_TOOL="$root/$out/host/desktop/lumivex_icon_sizes" \
+    -DLUMIVEX_ICON_TOOL="$out/host/desktop/lumivex_icon_sizes" \
     -DCMAKE_EXE_LINKER_FLAGS=-static -DCMAKE_INSTALL_BINDIR=. \
-    -DLUMIVEX_WINDOWS_PACKAGES="$root/$out" >/dev/null
+    -DLUMIVEX_WINDOWS_PACKAGES="$out" >/dev/null
 cmake --build "$out/build" -j "$jobs"
-(cd "$out/build" && cpack -B "$root/$out/packages" >/dev/null)
+(cd "$out/build" && cpack -B "$out/packages" >/dev/null)
 version=$(sed -n 's/^project(Lumivex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for f in "lumivex-$version-windows-x64.zip" "lumivex-$version-setup.exe"; do
     mv "$out/packages/$f" "$out/$f"

@@ -22,6 +22,7 @@
 #endif
 
 #ifdef LUMIVEX_XCB
+#include <QByteArray>
 #include <xcb/xcb.h>
 #endif
 
@@ -175,6 +176,50 @@ void TaskBar::add(Form& form, Button button) {
 
 TaskBar::~TaskBar() = default;
 
+#ifdef LUMIVEX_XCB
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+/// The bytes of a property of `window`, empty where it has none of that type.
+QByteArray property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                    xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr);
+    QByteArray value;
+    if (reply && reply->type == type)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    free(reply);
+    return value;
+}
+
+/// Whether the running window manager is mutter or one of its forks (GNOME Shell, Cinnamon's
+/// muffin). They give a dialog with no parent window a task-bar entry whatever the window asks,
+/// and honour the request of a normal window.
+bool dialogsKeepTheirEntry(xcb_connection_t* connection, xcb_window_t root) {
+    const xcb_atom_t check = intern(connection, "_NET_SUPPORTING_WM_CHECK");
+    const QByteArray id = property(connection, root, check, XCB_ATOM_WINDOW);
+    if (id.size() != 4)
+        return false;
+    xcb_window_t wm = 0;
+    memcpy(&wm, id.constData(), 4);
+    const QByteArray name = property(connection, wm, intern(connection, "_NET_WM_NAME"),
+                                     intern(connection, "UTF8_STRING"));
+    return name.contains("Mutter") || name == "GNOME Shell";
+}
+
+} // namespace
+
+#endif
+
 void keepOutOfTaskBar([[maybe_unused]] QWidget& window) {
 #ifdef LUMIVEX_XCB
     // Offscreen answers for X11 too, without a connection of its own.
@@ -182,33 +227,29 @@ void keepOutOfTaskBar([[maybe_unused]] QWidget& window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
         return;
     xcb_connection_t* connection = x11->connection();
-    auto intern = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    };
-    static const xcb_atom_t state = intern("_NET_WM_STATE");
-    static const xcb_atom_t skipTaskBar = intern("_NET_WM_STATE_SKIP_TASKBAR");
-    static const xcb_atom_t skipPager = intern("_NET_WM_STATE_SKIP_PAGER");
+    static const xcb_atom_t state = intern(connection, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskBar = intern(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = intern(connection, "_NET_WM_STATE_SKIP_PAGER");
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE)
         return;
     const auto id = xcb_window_t(window.winId());
     // Qt merges its own states into what it finds on the window when it maps it.
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr);
-    std::vector<xcb_atom_t> atoms;
-    if (reply && reply->format == 32) {
-        const auto* value = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(value, value + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
+    const QByteArray found = property(connection, id, state, XCB_ATOM_ATOM);
+    std::vector<xcb_atom_t> atoms(size_t(found.size()) / sizeof(xcb_atom_t));
+    memcpy(atoms.data(), found.constData(), atoms.size() * sizeof(xcb_atom_t));
     for (xcb_atom_t wanted : {skipTaskBar, skipPager})
         if (std::find(atoms.begin(), atoms.end(), wanted) == atoms.end())
             atoms.push_back(wanted);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         uint32_t(atoms.size()), atoms.data());
+    // Asked at each showing, since the window manager may have been replaced meanwhile.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen && dialogsKeepTheirEntry(connection, screen->root)) {
+        static const xcb_atom_t type = intern(connection, "_NET_WM_WINDOW_TYPE");
+        static const xcb_atom_t normal = intern(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1,
+                            &normal);
+    }
 #endif
 }
 

@@ -42,7 +42,8 @@ private:
 
 /// Keeps `window`, a top-level window not yet shown, out of the task bar and pagers where the
 /// window system allows it; called before each showing, since the window manager forgets it when
-/// the window is hidden.
+/// the window is hidden. Under mutter, which gives every dialog with no parent window an entry,
+/// a dialog passes for a normal window.
 void keepOutOfTaskBar(QWidget& window);
 
 } // namespace ui

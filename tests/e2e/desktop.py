@@ -53,8 +53,9 @@ class WindowManager(collections.namedtuple(
     compositor no client can refuse); close_button: where the close button of the title bar lies from the frame's top-right corner, where a close
     request from another program (wmctrl's, which carries no time) is not what the button does:
     xfwm4 then leaves the keyboard with no window, whoever asks for it; task_bar_state: it keeps
-    a window's _NET_WM_STATE_SKIP_TASKBAR on its showing again (mutter and sway drop it there: an
-    open question, not the window manager's documented policy)."""
+    the _NET_WM_STATE_SKIP_TASKBAR a window asks for at each of its showings (sway's XWayland
+    writes _NET_WM_STATE anew on map and at each change of focus with only the states it knows,
+    and its task bars read sway's own list of windows, which holds every one)."""
 
 
 def _written(desktop, path, text):
@@ -134,7 +135,7 @@ WINDOW_MANAGERS = {
     "mutter": WindowManager(
         lambda desktop: ["env", "GSETTINGS_BACKEND=memory", "mutter", "--x11", "--replace",
                          "--sm-disable"],
-        session_bus=True, task_bar_state=False),
+        session_bus=True),
     # Without a settings daemon on the bus xfwm4 keeps its packaged defaults.
     "xfwm4": WindowManager(
         lambda desktop: ["xfwm4", "--replace"], session_bus=True, close_button=(-15, 14)),

@@ -763,7 +763,9 @@ class FocusPathsTest(DesktopTest):
 
         def open_about():
             self.open_about_by_keyboard()
-            d.activated(d.window(ABOUT_TITLE))
+            about = d.window(ABOUT_TITLE)
+            d.activated(about)
+            self.check_task_bar_entry(about, False)
 
         def click_in(title, x, y):
             client = d.shown(title).client()
@@ -826,7 +828,9 @@ class FocusPathsTest(DesktopTest):
                 path()
                 self.keyboard_in_main_window(main, name, frame)
         with self.subTest("the quotations shown again"):
-            self.assertIsNotNone(d.shown(is_quotes_title))
+            quotes = d.shown(is_quotes_title)
+            self.assertIsNotNone(quotes)
+            self.check_task_bar_entry(quotes, False)
 
         # Two quick tests end in the results window, left once by "Начать заново" and once
         # through its title bar; each time the keyboard comes back to "+" from "-".
