@@ -153,9 +153,8 @@ class OrcaDesktop(Desktop):
             self._log("orca"),
         )
         # Orca listens once it has registered for the events it speaks, one kind after the
-        # other, and the program sends an event only of a kind someone listens for then: on a
-        # busy machine its start-up once went unsaid. Judged by the kinds a start-up is said by,
-        # and by no more kinds being added.
+        # other, and the program sends an event only of a kind someone listens for then.
+        # Judged by the kinds a start-up is said by, and by no more kinds being added.
         def listening():
             events = set(re.findall(r'string "([a-z]+:[^"]*)"', self.registered_events().lower()))
             return all(kind in events for kind in SPOKEN_EVENTS) and sorted(events)
