@@ -102,13 +102,17 @@ class OrcaDesktop(Desktop):
         os.makedirs(env["HOME"], mode=0o700, exist_ok=True)
         return env
 
-    def registered_events(self):
-        """The events that screen readers listen for on the accessibility bus, as text."""
+    def accessibility_bus(self):
         address = self.run(
             "dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
             "/org/a11y/bus", "org.a11y.Bus.GetAddress", check=False,
         ).strip()
-        if not address.startswith("unix:"):
+        return address if address.startswith("unix:") else ""
+
+    def registered_events(self):
+        """The events that screen readers listen for on the accessibility bus, as text."""
+        address = self.accessibility_bus()
+        if not address:
             return ""
         return self.run(
             "dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
@@ -119,8 +123,7 @@ class OrcaDesktop(Desktop):
     def start(self):
         # The accessibility bus first, the session's only one: metacity asks the session bus
         # for one as it starts, and a second launcher beside the one D-Bus would start for it
-        # left, now and then, Orca and the registry on a bus that had gone. Started before the X
-        # server, it is found through the session bus alone.
+        # left, now and then, Orca and the registry on a bus that had gone.
         self.bus_launcher = desktop_module._spawn(
             [BUS_LAUNCHER, "--launch-immediately"], self.environment(), self._log("a11y-bus")
         )
@@ -131,6 +134,11 @@ class OrcaDesktop(Desktop):
             check=False,
         ))
         super().start()
+        # Where the launcher, started before the X server, could not write it: the program
+        # reads the bus's address there at once, and only later from the session bus, after
+        # its window may have been activated unheard.
+        self.run("xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+                 self.accessibility_bus())
         # Orca refuses to start beside any other process of its name owned by the same user, in
         # whatever session (it asks pgrep): this one has a bus of its own, so the question is
         # answered "none" and tests, benchmarks and a user's own Orca run side by side.
