@@ -91,9 +91,9 @@ cmake --build "$build"
 if [[ $mode == run ]]; then
     exec "$build/lumivex"
 fi
-# The end-to-end tests drive real window managers on a machine busy with the other builds; a
-# test that fails is run again, up to three times in all, and its failures stay in the log.
-ctest=(ctest --output-on-failure -j "$(nproc)" --repeat until-pass:3)
+# Each test runs once. The end-to-end tests drive real window managers on a machine busy with
+# the other builds, and judge only once what they judge has settled: load slows them down.
+ctest=(ctest --output-on-failure -j "$(nproc)")
 "${ctest[@]}" --test-dir "$build"
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.

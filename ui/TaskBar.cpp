@@ -236,7 +236,8 @@ void keepOutOfTaskBar([[maybe_unused]] QWidget& window) {
     // Qt merges its own states into what it finds on the window when it maps it.
     const QByteArray found = property(connection, id, state, XCB_ATOM_ATOM);
     std::vector<xcb_atom_t> atoms(size_t(found.size()) / sizeof(xcb_atom_t));
-    memcpy(atoms.data(), found.constData(), atoms.size() * sizeof(xcb_atom_t));
+    if (!atoms.empty()) // an empty vector's data() may be null, which memcpy must not get
+        memcpy(atoms.data(), found.constData(), atoms.size() * sizeof(xcb_atom_t));
     for (xcb_atom_t wanted : {skipTaskBar, skipPager})
         if (std::find(atoms.begin(), atoms.end(), wanted) == atoms.end())
             atoms.push_back(wanted);

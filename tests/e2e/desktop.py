@@ -169,6 +169,10 @@ SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bu
 # Generous limits: a slow or busy machine makes windows appear late, never wrongly.
 APPEAR_TIMEOUT = 30.0
 POLL_INTERVAL = 0.02
+# How long a window's place and frame must stay the same before they count as settled: the
+# window manager and the program answer each other's moves and resizes well within this, even
+# on two loaded cores.
+QUIET = 1.0
 
 _started = []  # every process still running that this module started
 
@@ -259,6 +263,25 @@ def wait_for(what, probe, timeout=APPEAR_TIMEOUT):
         time.sleep(POLL_INTERVAL)
 
 
+def settled(what, probe, quiet=QUIET, timeout=APPEAR_TIMEOUT):
+    """Calls probe() until it has returned the same true value for `quiet` seconds and returns
+    that; fails after timeout with the last value. A state read once, right after an action,
+    may be one the window manager or the program is still passing through."""
+    deadline = time.monotonic() + timeout
+    value, since = None, None
+    while True:
+        now_value, now = probe(), time.monotonic()
+        if not now_value or now_value != value:
+            value, since = now_value, now
+        if now_value and now - since >= quiet:
+            return value
+        if now > deadline:
+            held = f" to hold for {quiet:g} s" if quiet else ""
+            last = "" if isinstance(value, bool) else f"; last {value!r}"
+            raise Timeout(f"timed out after {timeout:g} s waiting for {what}{held}{last}")
+        time.sleep(POLL_INTERVAL)
+
+
 class Shot:
     """One screenshot of the whole screen, as 8-bit RGB."""
 
@@ -330,12 +353,16 @@ class Window:
     def title(self):
         return self.desktop.run("xdotool", "getwindowname", str(self.wid)).rstrip("\n")
 
-    def client(self):
-        """Left, top, width and height of the client area on the screen."""
+    def _info(self):
         info = {}
         for line in self.desktop.run("xwininfo", "-id", str(self.wid)).splitlines():
             key, _, value = line.strip().partition(":")
             info[key] = value.strip()
+        return info
+
+    def client(self, info=None):
+        """Left, top, width and height of the client area on the screen."""
+        info = info or self._info()
         return (
             int(info["Absolute upper-left X"]),
             int(info["Absolute upper-left Y"]),
@@ -410,6 +437,22 @@ class Window:
             return None
         left, right, top, bottom = extents
         x, y, w, h = self.client()
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def settled(self, quiet=QUIET, timeout=APPEAR_TIMEOUT):
+        """Waits until the window is mapped, framed and has kept its frame, place and size for
+        `quiet` seconds; returns its outer rectangle. Where the program's place is not known
+        beforehand (a small screen, a tiling window manager) this is when it has been placed."""
+
+        def now():
+            info = self._info()
+            if info.get("Map State") != "IsViewable":
+                return None
+            extents = self.frame_extents()
+            return extents is not None and (extents, self.client(info))
+
+        extents, (x, y, w, h) = settled(f"{self}'s frame and place", now, quiet, timeout)
+        left, right, top, bottom = extents
         return (x - left, y - top, w + left + right, h + top + bottom)
 
 
@@ -746,8 +789,33 @@ class Desktop:
         value = value.strip().split(",")[0]
         return int(value, 16) if value else None
 
-    def activated(self, window, timeout=APPEAR_TIMEOUT):
-        wait_for(f"{window} to be active", lambda: self.active() == window.wid, timeout)
+    def activated(self, window, timeout=APPEAR_TIMEOUT, quiet=0.0):
+        """Waits until the window is the active one; with `quiet`, until it has stayed so for
+        that long, the window manager having done with handing the activation round."""
+        try:
+            settled(f"{window} to be active", lambda: self.active() == window.wid, quiet, timeout)
+        except Timeout as e:
+            active = self.active()
+            who = next((w for w in self.windows() if w.wid == active), active)
+            raise AssertionError(f"{e}; the active window is {who!r}") from None
+
+    def menu_shown(self):
+        """Whether one of the program's menus is open: Qt's menus are override-redirect windows
+        of their own, unknown to the window manager (and made anew at each showing, without
+        the menu's window type after the first)."""
+        for line in self.run("xwininfo", "-root", "-children").splitlines():
+            if '("lumivex" ' not in line:
+                continue
+            info = self.run("xwininfo", "-id", line.split()[0], check=False)
+            if "IsViewable" in info and "Override Redirect State: yes" in info:
+                return True
+        return False
+
+    def menus_closed(self, timeout=APPEAR_TIMEOUT):
+        """Waits until no menu of the program is open. A menu holds the keyboard until the X
+        server has unmapped it, so keys typed right after the key that closed it could reach the
+        closing menu instead of the window."""
+        wait_for("the menus to close", lambda: not self.menu_shown(), timeout)
 
     # --- input -----------------------------------------------------------------------------
 
@@ -781,7 +849,8 @@ class Desktop:
             self.swaymsg(f"[id={window.wid}]", "kill")
             return
         if self.wm.close_button:
-            x, y, w, _ = window.outer()
+            # Where the button is once the window manager has done placing and framing it.
+            x, y, w, _ = window.settled()
             x, y = x + w + self.wm.close_button[0], y + self.wm.close_button[1]
             # The pointer comes to rest on the button before the press, as a hand's does: under
             # mutter a press that came with the pointer's arrival left the results window open

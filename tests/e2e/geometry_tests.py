@@ -15,7 +15,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import desktop
@@ -187,6 +186,8 @@ class SmallScreenStackingTest(GeometryTest):
         )
         main = MainWindow(d, where_designed=False)
         quotes = d.window(is_quotes_title)
+        # Moved onto the main window, as the small screen makes the program move it.
+        quotes.settled()
         wait_for("the quotations window in the stacking order", lambda: quotes.wid in d.stacking())
         for _ in range(2):
             d.click(*main.at(*EMPTY_SPOT))
@@ -228,7 +229,9 @@ class TilingTest(GeometryTest):
 
     def test_a_dialog_shown_again_comes_back_where_it_was(self):
         d = self.desktop
-        x, y, _, _ = wait_for("the main window", self.main_client)
+        main = d.window(MAIN_TITLE)
+        main.settled()  # tiled
+        x, y, _, _ = main.client()
         # Under load the program heard of i3's framing only after i3 had framed the window
         # where the program asked, and lost track of where its window was.
         crowd(self, (d.server, d.window_manager, d.program))
@@ -236,8 +239,8 @@ class TilingTest(GeometryTest):
         for _ in range(4):
             d.click(x + KEYS_BUTTON[0], y + 18 + KEYS_BUTTON[1])
             keys = d.window(KEYS_TITLE)
-            # Floating, where its design puts it, a moment after i3 framed it.
-            time.sleep(0.5)
+            # Floating, where its design puts it, once i3 has framed it and the program answered.
+            keys.settled()
             places.append(keys.client()[:2])
             d.close(keys)
             d.window_gone(KEYS_TITLE)

@@ -5,8 +5,10 @@ Each test runs in a D-Bus session of its own (the script starts itself again und
 dbus-run-session), starts the accessibility bus there, a desktop (Xvfb and a window manager),
 Orca with speech off and its debug log on, and then the program with Qt's accessibility bridge
 on. It acts as a user would and judges only by the SPEECH OUTPUT lines of Orca's log: what Orca
-would have said. Orca writes that log through a buffer, so it is ended before the log is read,
-and each line is tied to the action before it by its time stamp.
+would have said. Orca writes that log line by line to a terminal (a pseudo-terminal here, copied
+into a file as it comes), so the test can wait for its words before it acts again, as a user
+listening does; it is ended before the log is judged, and each line is tied to the action
+before it by its time stamp.
 
 Run: LUMIVEX_PROGRAM=build/lumivex python3 -B tests/e2e/orca_tests.py [TestClass]
 """
@@ -16,7 +18,9 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
 import time
+import tty
 import unittest
 
 import desktop as desktop_module
@@ -29,14 +33,26 @@ from program_tests import (
     DesktopTest,
     MainWindow,
     is_quotes_title,
+    wait_for_or_none,
 )
 
 ON_OWN_BUS = "LUMIVEX_ORCA_SESSION"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Orca starts in a second or two; a loaded machine may take much longer.
 ORCA_READY_TIMEOUT = 60.0
+# Events Orca speaks of, as the accessibility registry lists them.
+SPOKEN_EVENTS = (
+    "window:activate:",
+    "focus::",
+    "object:statechanged:focused",
+    "object:statechanged:showing",
+    "object:propertychange:accessiblename",
+)
 # How soon after its choice a card's words must be said; generous for a busy machine.
 SPEECH_TIMEOUT = 10.0
+# How long the test waits for Orca to have spoken before it acts again; what was not said by
+# then is judged missing.
+HEARD_TIMEOUT = 30.0
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d(?:\.\d+)?) - SPEECH OUTPUT: '(.*)'\s*\{", re.M)
 
 CARD_WORDS = {
@@ -75,6 +91,8 @@ class OrcaDesktop(Desktop):
         self.bus_launcher = None
         self.orca = None
         self.orca_log = os.path.join(self.work, "orca-debug.log")
+        self.orca_terminal = None
+        self.log_copier = None
 
     def environment(self):
         env = super().environment()
@@ -84,13 +102,17 @@ class OrcaDesktop(Desktop):
         os.makedirs(env["HOME"], mode=0o700, exist_ok=True)
         return env
 
-    def registered_events(self):
-        """The events that screen readers listen for on the accessibility bus, as text."""
+    def accessibility_bus(self):
         address = self.run(
             "dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
             "/org/a11y/bus", "org.a11y.Bus.GetAddress", check=False,
         ).strip()
-        if not address.startswith("unix:"):
+        return address if address.startswith("unix:") else ""
+
+    def registered_events(self):
+        """The events that screen readers listen for on the accessibility bus, as text."""
+        address = self.accessibility_bus()
+        if not address:
             return ""
         return self.run(
             "dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
@@ -99,10 +121,24 @@ class OrcaDesktop(Desktop):
         )
 
     def start(self):
-        super().start()
+        # The accessibility bus first, the session's only one: metacity asks the session bus
+        # for one as it starts, and a second launcher beside the one D-Bus would start for it
+        # left, now and then, Orca and the registry on a bus that had gone.
         self.bus_launcher = desktop_module._spawn(
             [BUS_LAUNCHER, "--launch-immediately"], self.environment(), self._log("a11y-bus")
         )
+        # Asked without starting it: org.a11y.Bus itself would have D-Bus start a launcher.
+        wait_for("the accessibility bus", lambda: "boolean true" in self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus",
+            check=False,
+        ))
+        super().start()
+        # Where the launcher, started before the X server, could not write it: the program
+        # reads the bus's address there at once, and only later from the session bus, after
+        # its window may have been activated unheard.
+        self.run("xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+                 self.accessibility_bus())
         # Orca refuses to start beside any other process of its name owned by the same user, in
         # whatever session (it asks pgrep): this one has a bus of its own, so the question is
         # answered "none" and tests, benchmarks and a user's own Orca run side by side.
@@ -113,31 +149,64 @@ class OrcaDesktop(Desktop):
         os.chmod(os.path.join(shim, "pgrep"), 0o755)
         env = self.environment()
         env["PATH"] = shim + os.pathsep + env.get("PATH", os.defpath)
+        # To a file Orca writes its log through a buffer, to a terminal line by line. The
+        # terminal stays open here until Orca has ended, so that the copy reads all of it.
+        reader, self.orca_terminal = os.openpty()
+        tty.setraw(self.orca_terminal)
+        self.log_copier = threading.Thread(target=self._copy_log, args=(reader,), daemon=True)
+        self.log_copier.start()
         # Speech off: what Orca would say goes to its debug log all the same.
         self.orca = desktop_module._spawn(
-            ["orca", f"--debug-file={self.orca_log}", "--disable=speech"], env, self._log("orca")
+            ["orca", f"--debug-file={os.ttyname(self.orca_terminal)}", "--disable=speech"], env,
+            self._log("orca"),
         )
-        # Orca listens once it has registered for the events it speaks; the program's events
-        # before that would reach nobody.
-        wait_for(
-            "Orca to listen on the accessibility bus",
-            lambda: "object:statechanged:showing" in self.registered_events().lower(),
-            ORCA_READY_TIMEOUT,
+        # Orca listens once it has registered for the events it speaks, one kind after the
+        # other, and the program sends an event only of a kind someone listens for then.
+        # Judged by the kinds a start-up is said by, and by no more kinds being added.
+        def listening():
+            events = set(re.findall(r'string "([a-z]+:[^"]*)"', self.registered_events().lower()))
+            return all(kind in events for kind in SPOKEN_EVENTS) and sorted(events)
+
+        desktop_module.settled(
+            "Orca to listen on the accessibility bus", listening, timeout=ORCA_READY_TIMEOUT
         )
         return self
+
+    def _copy_log(self, reader):
+        with open(self.orca_log, "ab") as log:
+            while True:
+                try:
+                    data = os.read(reader, 65536)
+                except OSError:  # the terminal closed on both sides
+                    break
+                if not data:
+                    break
+                log.write(data)
+                log.flush()
+        os.close(reader)
 
     def launch(self, extra_env=None):
         env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "NO_AT_BRIDGE": None}
         env.update(extra_env or {})
         return super().launch(env)
 
-    def speech(self):
-        """Ends Orca, whose log is complete only then, and returns what it said: (seconds since
-        midnight, words) in order."""
+    def _end_orca(self):
         if self.orca is not None:
             # Before the program: Orca waits long for an application that went away under it.
             desktop_module._stop(self.orca, grace=15.0)
             self.orca = None
+        if self.orca_terminal is not None:
+            os.close(self.orca_terminal)
+            self.orca_terminal = None
+            self.log_copier.join(timeout=15.0)
+
+    def speech(self, end=True):
+        """What Orca said: (seconds since midnight, words) in order. Orca is ended first, its
+        log complete only then, unless `end` is false: then what it has said so far."""
+        if end:
+            self._end_orca()
+        if not os.path.exists(self.orca_log):
+            return []
         with open(self.orca_log, encoding="utf-8", errors="replace") as f:
             log = f.read()
         return [
@@ -146,9 +215,9 @@ class OrcaDesktop(Desktop):
         ]
 
     def stop(self, keep=None):
-        for process in (self.orca, self.bus_launcher):
-            if process is not None:
-                desktop_module._stop(process, grace=15.0)
+        self._end_orca()
+        if self.bus_launcher is not None:
+            desktop_module._stop(self.bus_launcher, grace=15.0)
         if keep and os.path.exists(self.orca_log):
             os.makedirs(keep, exist_ok=True)
             shutil.copy(self.orca_log, os.path.join(keep, "orca-debug.log"))
@@ -185,6 +254,16 @@ class Timeline:
 class OrcaTest(DesktopTest):
     desktop_class = OrcaDesktop
 
+    def heard(self, timeline, since, said):
+        """Waits until Orca has said words that pass said(words) after the action `since`, as
+        a user waits for the screen reader before going on; what it has not said by the time
+        out is left to the judgement of the whole log."""
+        wait_for_or_none(
+            lambda: any(said(words) for words in timeline.said_after(
+                timeline.unwrapped(self.desktop.speech(end=False)), since)),
+            HEARD_TIMEOUT,
+        )
+
     def assertSaidInOrder(self, said, expected, what):
         """`expected` are said in this order, with anything else between them."""
         position = 0
@@ -206,6 +285,7 @@ class PlayedByEarTest(OrcaTest):
         d.launch()
         main = MainWindow(d)
         d.activated(main.window)
+        self.heard(timeline, "start", lambda words: words == "Кнопка «+»")
         main.settle()
 
         # A choice by key, one by mouse on each target, and the rest by key to the end of a test.
@@ -234,18 +314,18 @@ class PlayedByEarTest(OrcaTest):
 
         results = d.window(RESULTS_TITLE)
         d.activated(results)
-        # The words come with the activation; they are judged once the next action is marked.
-        time.sleep(2.0)
+        # The words come with the activation, the button last.
+        self.heard(timeline, "card 30", lambda words: words == "Начать заново push button.")
         timeline.mark("again")
         d.key("space")
         d.activated(d.window(MAIN_TITLE))
-        time.sleep(2.0)
+        self.heard(timeline, "again", lambda words: words == "Выбрать белую карту push button.")
         # Moving to the quotations window reads its quotation, after its title.
         timeline.mark("quotes")
         quotes = d.window(is_quotes_title)
         d.activate(quotes)
         d.activated(quotes)
-        time.sleep(2.0)
+        self.heard(timeline, "quotes", lambda words: len(words) >= 100)
         timeline.mark("end")
         speech = timeline.unwrapped(d.speech())
 

@@ -17,7 +17,7 @@ import sys
 import time
 import unittest
 
-from desktop import Desktop, Timeout, wait_for
+from desktop import APPEAR_TIMEOUT, Desktop, Timeout, settled, wait_for
 
 PROGRAM = os.environ.get("LUMIVEX_PROGRAM")
 # The version the build gave the program; the titles carry it.
@@ -67,8 +67,8 @@ QUICKEST_OPEN_AT_MOST = 1.0
 LONGEST_OPEN = 8.0
 # Closing the main window ends the program within this time.
 CLOSE_LIMIT = 5.0
-# How long a window manager may take to hand the activation to a newly mapped window; judging
-# the keyboard sooner would judge it before the window manager acted.
+# How long the activation must stay with a window before the keyboard is judged there: a window
+# manager may hand it on to a newly mapped window some time after the path that gave it.
 SETTLE = 1.5
 # How long a window manager may take to settle after a burst of presses on a loaded machine.
 SETTLE_TIMEOUT = 20.0
@@ -97,6 +97,18 @@ def menu_keys(downs):
 TRAINING, TEST_30, TEST_100, SHOW_QUOTES, DELAY = 1, 2, 3, 4, 5
 
 
+def choose_in_menu(desktop, keys):
+    """Types `keys`, which open a menu and end with the Return that chooses in it, so that no
+    key typed afterwards reaches the menu: the Return once the menu is seen open, then a wait
+    for it to close. The menu holds the keyboard from the program's opening it to its closing
+    it, which on a busy machine comes well after the keys."""
+    *opening, choice = keys
+    desktop.key(*opening)
+    wait_for("the menu to open", desktop.menu_shown)
+    desktop.key(choice)
+    desktop.menus_closed()
+
+
 class MainWindow:
     """The main window as the screen shows it."""
 
@@ -109,9 +121,11 @@ class MainWindow:
         self.desktop = desktop
         self.window = desktop.window(MAIN_TITLE)
         # Where designed, frame and all, or with its content's client area where the frame is
-        # thicker; a tiling window manager lays it out itself.
+        # thicker; a tiling window manager lays it out itself, and a small screen moves it.
         if where_designed and desktop.wm.places:
             desktop.placed(self.window, self.OUTER, content=self.CONTENT)
+        else:
+            self.window.settled()
         self.seen = time.monotonic()
         self.locate()
 
@@ -161,6 +175,18 @@ class MainWindow:
 
     def now(self):
         return self.state(self.desktop.shot())
+
+    def shows(self, expected, what, timeout=OPEN_TIMEOUT):
+        """Waits until the screen shows `expected` as now() reads it (None matches anything):
+        the program repaints some time after the input or the activation it answers."""
+        try:
+            wait_for(
+                what,
+                lambda: all(e is None or e == got for e, got in zip(expected, self.now())),
+                timeout,
+            )
+        except Timeout as e:
+            raise AssertionError(f"{e}; it shows {self.now()}, not {expected}") from None
 
     def trial(self, choose, last=False):
         """Makes one choice and watches the card until it is covered again (the last card of a
@@ -227,12 +253,16 @@ class DesktopTest(unittest.TestCase):
             print(f"{self.desktop.wm_name}: the task-bar state of {window} is not checked",
                   file=sys.stderr)
             return
-        state = self.desktop.run(
-            "xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False
-        )
-        self.assertEqual(
-            "_NET_WM_STATE_SKIP_TASKBAR" not in state, entry, f"{window}'s task-bar entry: {state}"
-        )
+
+        def state():
+            return self.desktop.run(
+                "xprop", "-notype", "-id", str(window.wid), "_NET_WM_STATE", check=False
+            )
+
+        # The window manager writes the state it keeps once it has taken the window on.
+        if not wait_for_or_none(lambda: ("_NET_WM_STATE_SKIP_TASKBAR" not in state()) == entry,
+                                APPEAR_TIMEOUT):
+            self.fail(f"{window}'s task-bar entry: {state()}")
 
     def open_about_by_keyboard(self):
         # Alt puts the keyboard on the menu bar; Left goes round to its last entry.
@@ -243,16 +273,17 @@ class DesktopTest(unittest.TestCase):
         keys, the last one chosen with Tab and Space on "-"; returns the results window."""
         d = self.desktop
         # "Начать сначала" of the Файл menu first, so that the test counts from nothing.
-        d.key("alt", "Down", "Return")
+        choose_in_menu(d, ["alt", "Down", "Return"])
         wait_for("the counts zeroed", lambda: main.now()[0] == "covered")
-        time.sleep(SETTLE)
         d.key(*["6"] * 29)
         d.key("Tab", "space")
-        # On a busy machine two keys can meet before one card opens; "-" keeps the keyboard.
+        # On a busy machine two keys can meet before one card opens; "-" keeps the keyboard. A
+        # press once the results are there would start again from them.
         for _ in range(10):
-            if wait_for_or_none(lambda: d.shown(RESULTS_TITLE), 3.0):
+            if wait_for_or_none(lambda: d.shown(RESULTS_TITLE), OPEN_TIMEOUT):
                 break
-            d.key("space")
+            if d.shown(MAIN_TITLE):
+                d.key("space")
         results = d.window(RESULTS_TITLE)
         d.window_gone(MAIN_TITLE)
         d.activated(results)
@@ -287,7 +318,7 @@ class WindowsTest(DesktopTest):
             and quotes.client()[2:] == (473, 103),
         )
         # It appears without taking the keyboard from the main window.
-        self.assertEqual(d.active(), main.window.wid)
+        d.activated(main.window, quiet=SETTLE)
         self.check_dialog_actions(quotes)
         self.check_task_bar_entry(quotes, False)
 
@@ -340,7 +371,7 @@ class TrialTest(DesktopTest):
         d.launch()
         main = MainWindow(d)
         d.activated(main.window)
-        self.assertEqual(main.now(), ("covered", "white", 1))
+        main.shows(("covered", "white", 1), "the card covered, a thin frame on +")
         main.settle()
         rows = [
             ("typing the white key 4", lambda: d.key("4"), "white"),
@@ -387,10 +418,10 @@ class DeadKeysTest(DesktopTest):
                 t = main.trial(lambda: d.key(*keys))
                 self.assertEqual(t.side, side)
         with self.subTest("the letter alone is no key"):
+            # The keys are taken in order: had "a" chosen, the card seen open next would be its.
             d.key("a")
-            for _ in range(4):
-                time.sleep(0.1)
-                self.assertEqual(main.now()[0], "covered")
+            t = main.trial(lambda: d.key("dead_circumflex", "space"))
+            self.assertEqual(t.side, "black")
 
 
 class TestOf30Test(DesktopTest):
@@ -425,9 +456,8 @@ class TestOf30Test(DesktopTest):
     def wait_for_restarted_card(self, main):
         # The keyboard went from "-" to "+", and the frame with it, once the window manager
         # settled.
-        time.sleep(SETTLE)
-        self.assertEqual(self.desktop.active(), main.window.wid)
-        self.assertEqual(main.now(), ("covered", "white", 1))
+        self.desktop.activated(main.window, quiet=SETTLE)
+        main.shows(("covered", "white", 1), "the card covered, a thin frame on +")
 
     def test_thirty_keys_end_a_test_in_the_results_and_start_again(self):
         d = self.desktop
@@ -599,11 +629,11 @@ class FitTest(DesktopTest):
         if d.wm.focuses_new_windows:
             # Its policy, not the program's: the user's click gives the keyboard back.
             d.activate(main.window)
-        d.activated(main.window)
-        time.sleep(SETTLE)  # the window manager settles before the keyboard is judged
+        # The window manager settles before the keyboard is used.
+        d.activated(main.window, quiet=SETTLE)
 
     def fits(self, window, name, top=0):
-        time.sleep(SETTLE)  # the program answers the frame once the window manager drew it
+        window.settled()  # the program answers the frame once the window manager drew it
         return controls_cut(window, name, top)
 
     def test_every_control_lies_inside_the_client_area(self):
@@ -636,8 +666,7 @@ class FitTest(DesktopTest):
 
         self.back_to_main(main)
         main.settle()
-        d.key(*menu_keys(DELAY))
-        time.sleep(SETTLE)
+        choose_in_menu(d, menu_keys(DELAY))
         results.append(self.fits(self.end_test_quickly(main), RESULTS_TITLE))
 
         cut = [line for lines in results for line in lines.values()]
@@ -712,17 +741,21 @@ class FocusPathsTest(DesktopTest):
 
     def keyboard_in_main_window(self, main, name, frame=None):
         d = self.desktop
-        time.sleep(SETTLE)
-        quotes = d.shown(is_quotes_title)
-        if d.wm.focuses_new_windows and quotes and d.active() == quotes.wid:
-            # The window manager's policy, not the program's doing: the quotations window it
-            # has just mapped has the keyboard. The user's click gives it back.
-            print(f"{d.wm_name} gave the quotations window the keyboard: {name}", file=sys.stderr)
-            d.activate(main.window)
-            time.sleep(SETTLE)
-        self.assertEqual(d.active(), main.window.wid, f"the active window after {name}")
+        quiet = SETTLE
+        if d.wm.focuses_new_windows:
+            active = settled(f"the activation after {name}", lambda: (d.active(),), SETTLE)[0]
+            quotes = d.shown(is_quotes_title)
+            if quotes and active == quotes.wid:
+                # The window manager's policy, not the program's doing: the quotations window
+                # it has just mapped has the keyboard. The user's click gives it back.
+                print(f"{d.wm_name} gave the quotations window the keyboard: {name}",
+                      file=sys.stderr)
+                d.activate(main.window)
+            else:
+                quiet = 0.0  # it has settled already
+        d.activated(main.window, quiet=quiet)
         if frame is not None:
-            self.assertEqual(main.now()[1], frame, f"the frame after {name}")
+            main.shows((None, frame, None), f"the frame after {name}")
         t = main.trial(lambda: d.key("4"))
         self.assertEqual((t.side, t.width), ("white", 2), f"the card after {name}")
 
@@ -768,7 +801,7 @@ class FocusPathsTest(DesktopTest):
             # The menu used by keyboard leaves the frame where the black choice put it.
             (
                 "Показывать цитаты off",
-                black_then(lambda: d.key(*menu_keys(SHOW_QUOTES))),
+                black_then(lambda: choose_in_menu(d, menu_keys(SHOW_QUOTES))),
                 "black",
             ),
             ("Цитаты on again", lambda: d.click(*main.at(*QUOTES_BUTTON)), "white"),
@@ -837,8 +870,7 @@ class FocusPathsTest(DesktopTest):
 
         # Two quick tests end in the results window, left once by "Начать заново" and once
         # through its title bar; each time the keyboard comes back to "+" from "-".
-        d.key(*menu_keys(DELAY))
-        time.sleep(SETTLE)
+        choose_in_menu(d, menu_keys(DELAY))
         for name, leave in [
             ("Начать заново", lambda results: d.key("Return")),
             ("the results window's title bar", lambda results: d.close(results)),
@@ -863,10 +895,9 @@ class BurstTest(DesktopTest):
         quotes = d.window(is_quotes_title)
         d.activated(main.window)
         main.settle()
-        d.key(*menu_keys(DELAY))
+        choose_in_menu(d, menu_keys(DELAY))
         if mode != TEST_30:
-            d.key(*menu_keys(mode))
-        time.sleep(SETTLE)
+            choose_in_menu(d, menu_keys(mode))
         # The cards follow the keys, and the cover of the first card, which ends the test once
         # the last is in, comes half a second after it: the burst goes on well beyond that.
         d.key(*["4"] * (BURST_MS // delay_ms), delay_ms=delay_ms)
@@ -878,7 +909,7 @@ class BurstTest(DesktopTest):
         # ask for the activation again.
         d.activate(quotes)
         d.activated(quotes)
-        self.assertEqual(d.stacking()[-1], quotes.wid)
+        wait_for("the quotations window raised", lambda: d.stacking()[-1] == quotes.wid)
         time.sleep(SETTLE)
         self.assertEqual(d.active(), quotes.wid, "the results took the activation back")
         self.assertEqual(d.stacking()[-1], quotes.wid, "the results were raised again")
@@ -892,7 +923,7 @@ class BurstTest(DesktopTest):
         d.key("Return")
         d.window_gone(RESULTS_TITLE)
         main = MainWindow(d)
-        time.sleep(SETTLE)
+        d.activated(main.window, quiet=SETTLE)
         t = main.trial(lambda: d.key("4"))
         self.assertEqual((t.side, t.width), ("white", 2))
 
@@ -924,6 +955,7 @@ class ClosingTest(DesktopTest):
             back_to_main(main)
             x, y, _, _ = main.window.client()
             d.click(x + 20, y + main.menu_bar // 2)  # Файл
+            wait_for("the Файл menu", d.menu_shown)
 
         rows = [
             (
