@@ -134,9 +134,9 @@ std::optional<QMargins> currentFrame(const QWindow& window) {
     if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
         return std::nullopt;
 #endif
-    // Windows' frame, as Windows works it out for the window's styles. Under Wine, whose
-    // window manager draws a frame of its own, it can be narrower than none at the sides, and
-    // is still the one that sizes and places the window.
+    // Windows' frame is worked out from the window's styles; under Wine, whose window manager
+    // draws a frame of its own, it can be narrower than none at the sides, and is still the one
+    // that sizes and places the window.
     return m;
 }
 
