@@ -128,10 +128,15 @@ std::optional<QMargins> currentFrame(const QWindow& window) {
         return frame;
     }
 #endif
-    // A frame narrower than none is one still being built.
     const QMargins m = window.frameMargins();
+#ifndef Q_OS_WIN
+    // A frame narrower than none is one still being built.
     if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
         return std::nullopt;
+#endif
+    // Windows' frame is worked out from the window's styles; under Wine, whose window manager
+    // draws a frame of its own, it can be narrower than none at the sides, and is still the one
+    // that sizes and places the window.
     return m;
 }
 

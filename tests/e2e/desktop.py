@@ -459,6 +459,9 @@ class Window:
 class Desktop:
     """An X server with a window manager, and the program under test on it."""
 
+    # The instance name of WM_CLASS on the program's X windows, its menus' too.
+    program_class = "lumivex"
+
     def __init__(self, program, name, screen=SCREEN, window_manager=None):
         self.program_path = program
         self.name = name
@@ -804,7 +807,7 @@ class Desktop:
         of their own, unknown to the window manager (and made anew at each showing, without
         the menu's window type after the first)."""
         for line in self.run("xwininfo", "-root", "-children").splitlines():
-            if '("lumivex" ' not in line:
+            if f'("{self.program_class}" ' not in line:
                 continue
             info = self.run("xwininfo", "-id", line.split()[0], check=False)
             if "IsViewable" in info and "Override Redirect State: yes" in info:

@@ -86,6 +86,9 @@ def scratch_prefix(name):
 class WineDesktop(e2e.Desktop):
     """A desktop whose program is a Windows program, run by Wine in a prefix of its own."""
 
+    # Wine names every X window of a process, a menu's too, after its executable.
+    program_class = "lumivex.exe"
+
     def __init__(self, program, name):
         super().__init__(program, name)
         self.prefix = scratch_prefix(name)
