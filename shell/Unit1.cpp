@@ -13,10 +13,16 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
 const QColor SkyBlue(166, 202, 240);
+
+// When the selection frame is drawn again after it moves: soon, and once more for a busy machine.
+constexpr std::chrono::milliseconds FrameRedrawDelays[] = {std::chrono::milliseconds(300),
+                                                           std::chrono::milliseconds(1500)};
 
 const QString StartHint = QStringLiteral(
     "Если с того времени прошло 30 минут, то можно завершать сегодняшние занятия... :)))");
@@ -358,6 +364,19 @@ ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
 void TForm1::MoveSelectionFrame(int left) {
     Shape4->move(left, Shape4->y());
     NameFrame();
+    // mutter's compositor now and then drops what the window draws just after a click on it
+    // (seen as a click on Цитаты hides the quotations): the window has the frame in its new
+    // place, the screen keeps the old one until something else there is drawn. Both places are
+    // drawn again once it has done.
+    for (const auto delay : FrameRedrawDelays) {
+        QTimer::singleShot(delay, Shape4, [this] {
+            const QRect white(trials::WhiteFrameLeft, Shape4->y(), Shape4->width(),
+                              Shape4->height());
+            const QRect black(trials::BlackFrameLeft, Shape4->y(), Shape4->width(),
+                              Shape4->height());
+            client()->update(white.united(black));
+        });
+    }
 }
 
 void TForm1::FocusWhiteButton() {
