@@ -13,10 +13,17 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <chrono>
+#include <iterator>
 
 namespace {
 
 const QColor SkyBlue(166, 202, 240);
+
+// How long after the selection frame moves it is drawn again, and again after that: soon, and
+// once more for a busy machine.
+constexpr std::chrono::milliseconds FrameRedrawIntervals[] = {std::chrono::milliseconds(300),
+                                                              std::chrono::milliseconds(1200)};
 
 const QString StartHint = QStringLiteral(
     "Если с того времени прошло 30 минут, то можно завершать сегодняшние занятия... :)))");
@@ -358,6 +365,25 @@ ui::MenuItem* TForm1::ModeItem(trials::Mode mode) const {
 void TForm1::MoveSelectionFrame(int left) {
     Shape4->move(left, Shape4->y());
     NameFrame();
+    // mutter's compositor now and then drops what the window draws just after a click on it
+    // (seen as a click on Цитаты hides the quotations): the window has the frame in its new
+    // place, the screen keeps the old one until something else there is drawn. Both places are
+    // drawn again once it has done.
+    if (!frameRedraw_) {
+        frameRedraw_ = new QTimer(this);
+        frameRedraw_->setSingleShot(true);
+        connect(frameRedraw_, &QTimer::timeout, this, &TForm1::RedrawSelectionFrame);
+    }
+    frameRedraws_ = 0;
+    frameRedraw_->start(FrameRedrawIntervals[0]);
+}
+
+void TForm1::RedrawSelectionFrame() {
+    const QRect white(trials::WhiteFrameLeft, Shape4->y(), Shape4->width(), Shape4->height());
+    const QRect black(trials::BlackFrameLeft, Shape4->y(), Shape4->width(), Shape4->height());
+    client()->update(white.united(black));
+    if (++frameRedraws_ < std::size(FrameRedrawIntervals))
+        frameRedraw_->start(FrameRedrawIntervals[frameRedraws_]);
 }
 
 void TForm1::FocusWhiteButton() {

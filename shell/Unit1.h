@@ -9,6 +9,8 @@
 #include "ui/Timer.h"
 
 #include <QMenu>
+#include <QTimer>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -143,6 +145,7 @@ private:
     // named anew as they change.
     void NameControls();
     void NameToggles();
+    void RedrawSelectionFrame();
 
     // The practice run and the other windows, once start-up has created them.
     trials::Practice* practice_ = nullptr;
@@ -150,4 +153,7 @@ private:
     TForm4* keys_ = nullptr;
     TForm6* quotes_ = nullptr;
     std::vector<std::pair<trials::Mode, ui::MenuItem*>> modeItems_;
+    // Draws the selection frame again some time after it moves; how many times it has so far.
+    QTimer* frameRedraw_ = nullptr;
+    std::size_t frameRedraws_ = 0;
 };
