@@ -62,10 +62,16 @@ for set in "${cpus[@]}"; do
 done
 
 if [[ -n $record ]]; then
+    # The command as typed: an argument with a space, such as a list of CPU sets, in quotes.
+    shown=
+    for argument in "${arguments[@]}"; do
+        [[ $argument == *[[:space:]]* ]] && argument="\"$argument\""
+        shown+=" $argument"
+    done
     {
         echo "## The test command from a clean clone"
         echo
-        echo "Written by \`bench/clean_clone.sh${arguments[*]:+ ${arguments[*]}}\` on" \
+        echo "Written by \`bench/clean_clone.sh$shown\` on" \
             "$(date -u +%Y-%m-%d) at commit $commit, on $(nproc) CPUs of" \
             "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo). Each run is a fresh clone" \
             "and \`bash .ci/run\`: both Linux builds and their suites, then the Windows tests under Wine."
