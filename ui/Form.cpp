@@ -405,8 +405,7 @@ void Form::setVisible(bool visible) {
 void Form::withdrawAgain() {
 #ifdef LUMIVEX_XCB
     const QWindow* window = windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xcbConnection();
     if (!window || !c || isVisible())
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -429,8 +428,7 @@ void Form::withdrawAgain() {
 bool Form::givenUpByWindowManager() const {
 #ifdef LUMIVEX_XCB
     const QWindow* window = windowHandle();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = xcbConnection();
     if (!window || !c)
         return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -439,13 +437,7 @@ bool Form::givenUpByWindowManager() const {
     std::free(tree);
     if (framed)
         return false;
-    static const xcb_atom_t wmState = [c] {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr);
-        const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(r);
-        return atom;
-    }();
+    static const xcb_atom_t wmState = internAtom(c, "WM_STATE");
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         c, xcb_get_property(c, 0, id, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
     // WithdrawnState is 0.
